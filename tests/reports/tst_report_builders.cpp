@@ -243,6 +243,65 @@ private slots:
         }
     }
 
+    // Rows showing texts their table keeps (the builder's names, gone with
+    // the builder) and short texts held in the cell: the grid beside shows
+    // every one of them after the builder has returned, and a cell's text
+    // taken out of the table outlives it. Slips of 0, 1, 7 and 8 characters,
+    // one past ASCII.
+    void keptAndShortTexts()
+    {
+        const QByteArray slips[] = {"", "7", "1234567", "12345678", "A\xe9" "12"};
+        const auto build = [&slips](ReportTable& t) {
+            auto names = std::make_shared<QStringList>();
+            for (int i = 0; i < 40; ++i)
+                *names << QStringLiteral("PARTY NAME %1").arg(i);
+            t.keep(names);
+            KeptRun days(t);
+            for (int i = 0; i < 3000; ++i) {
+                ReportRow& r = t.detail(i + 1);
+                const QByteArray& slip = slips[i % std::size(slips)];
+                r.cells[ColNo] = Cell::latin1(slip.constData(), int(slip.size()));
+                // A day's text made anew for each row: kept once a run.
+                r.cells[ColDay] = days.cell(QStringLiteral("%1-05").arg(1 + i / 290, 2, 10, QLatin1Char('0')));
+                r.cells[ColName] = Cell::kept(names->at(i % 40));
+                r.cells[ColQty] = Cell::tons(Decimal(i));
+            }
+        };
+        QStringList expected;
+        for (int i = 0; i < 3000; ++i)
+            expected << QStringList{QString::fromLatin1(slips[i % std::size(slips)]),
+                                    QStringLiteral("%1-05").arg(1 + i / 290, 2, 10, QLatin1Char('0')),
+                                    QStringLiteral("PARTY NAME %1").arg(i % 40), tons(Decimal(i))}
+                            .join(QLatin1Char('|'));
+
+        GridModel beside;
+        beside.setCols(Cols);
+        QString taken;
+        {
+            RenderThread out(beside, {});
+            auto t = std::make_unique<ReportTable>(Cols);
+            out.follow(*t);
+            build(*t);
+            taken = t->last().cells[ColName].toString();
+            t->flush();
+            t.reset(); // the table gone while its last rows may still be put
+            out.finish();
+        }
+        QCOMPARE(taken, QStringLiteral("PARTY NAME 39"));
+        QStringList shown;
+        for (int r = beside.fixedRows(); r < beside.rows(); ++r)
+            shown << beside.rowTexts(r).mid(0, ColAmt).join(QLatin1Char('|'));
+        QCOMPARE(shown, expected);
+
+        ReportTable held(Cols); // not streamed: the rows read from the table
+        build(held);
+        QCOMPARE(held.at(4).cells[ColNo].toString(), QStringLiteral("A\u00e912"));
+        QCOMPARE(held.at(3).cells[ColNo].format, CellFormat::Text); // eight: a text of its own
+        QVERIFY(held.at(0).cells[ColNo].isEmpty());
+        QCOMPARE(held.at(1).cells[ColNo].value(), Decimal());
+        QCOMPARE(rendered(held).size(), 3000);
+    }
+
     // A wide table (a column per truck) hands its rows over a few at a
     // time, so that a batch holds about as many cells as a usual report's.
     void wideTablesStreamSmallerBatches_data()

@@ -62,6 +62,7 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
     KeyedNames parties;
     if (!parties.read(cn, QStringLiteral("SELECT pcode, pname, Ctname FROM pmast"), 2))
         return failedOn(cn, error);
+    parties.keptBy(out);
     const QString sql = QStringLiteral("SELECT s.Id, s.Invno, s.Date, s.Pcode, s.Amount FROM CSAL s WHERE ") + where.sql
                         + QStringLiteral(" ORDER BY s.Date, s.Id");
     int month = 0;
@@ -90,8 +91,8 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
         ReportRow& r = out.detail(q.value(0).toLongLong());
         r.cells[BNo] = textCell(q.value(1));
         r.cells[BDate] = Cell::date(d);
-        r.cells[BParty] = Cell::of(parties.text(party));
-        r.cells[BPlace] = Cell::of(parties.text(party, 1));
+        r.cells[BParty] = parties.cell(party);
+        r.cells[BPlace] = parties.cell(party, 1);
         r.cells[BAmount] = Cell::money(amount);
         monthSum += amount;
         grand += amount;

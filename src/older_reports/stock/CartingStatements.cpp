@@ -293,7 +293,16 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
                 return true;
             }))
         return failed();
-    Texts texts;
+    // The texts the rows show, kept by the table for as long as it hands
+    // rows over (the rows refer to them, Cell::kept).
+    struct Kept {
+        Texts texts;
+        QString slips;
+        std::vector<QString> truckCut, placeCut, materialCut;
+    };
+    const auto kept = std::make_shared<Kept>();
+    out.keep(kept);
+    Texts& texts = kept->texts;
     const qint32 noName = texts.of(QString());
     ByCode materials, quarries;
     if (!readNames(cn, QStringLiteral("SELECT icode, iname FROM imast"), texts, &materials)
@@ -316,7 +325,7 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
     // The party-wise statement shows the first characters of the texts
     // only: a slip is kept as far as it shows.
     const qsizetype slipShown = run.byTruck ? 0xffff : 6;
-    QString slips;
+    QString& slips = kept->slips;
     TripDays days;
     if (!cn.forEachRow(trips.sql, trips.values, [&](const QSqlQuery& q) {
             const qint32 party = partyAt.find(q.value(1).toLongLong());
@@ -375,7 +384,9 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
             rankOf[size_t(i)] = truckRank.value(texts.at(qint32(i)), 0);
     }
     // The texts as the party-wise statement cuts them, each cut once.
-    std::vector<QString> truckCut, placeCut, materialCut;
+    std::vector<QString>& truckCut = kept->truckCut;
+    std::vector<QString>& placeCut = kept->placeCut;
+    std::vector<QString>& materialCut = kept->materialCut;
     if (!run.byTruck) {
         truckCut.reserve(size_t(texts.size()));
         placeCut.reserve(size_t(texts.size()));
@@ -440,11 +451,11 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
             ReportRow& r = out.detail(t.id);
             r.cells[TNo] = Cell::counter(group.trips); // as "###0" writes a count from 1
             r.cells[TDate] = Cell::date(QDate::fromJulianDay(t.day));
-            r.cells[TQuarry] = Cell::of(run.byTruck ? texts.at(t.quarry) : truckCut[size_t(t.truck)]);
-            r.cells[TPlace] = Cell::of(shown(placeCut, t.place));
-            r.cells[TMaterial] = Cell::of(shown(materialCut, t.material));
-            r.cells[TSlip] = Cell::of(t.slipHere ? QString::fromLatin1(t.slip.here, t.slipLength)
-                                                 : QString(slips.constData() + t.slip.at, t.slipLength));
+            r.cells[TQuarry] = Cell::kept(run.byTruck ? texts.at(t.quarry) : truckCut[size_t(t.truck)]);
+            r.cells[TPlace] = Cell::kept(shown(placeCut, t.place));
+            r.cells[TMaterial] = Cell::kept(shown(materialCut, t.material));
+            r.cells[TSlip] = t.slipHere ? Cell::latin1(t.slip.here, t.slipLength)
+                                        : Cell::kept(QString::fromRawData(slips.constData() + t.slip.at, t.slipLength));
             if (t.ratePer == 'B')
                 r.cells[TBrass] = Cell::tons(qty);
             else if (t.ratePer == 'T')

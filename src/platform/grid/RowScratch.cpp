@@ -13,7 +13,7 @@ void RowScratch::clear()
 void RowScratch::view(int c, const QString& t)
 {
     if (fits(c))
-        m_texts[size_t(c)] = RowText(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+        m_texts[size_t(c)] = RowText(reinterpret_cast<const char16_t*>(t.constData()), t.size());
 }
 
 void RowScratch::own(int c, QString t)

@@ -29,18 +29,20 @@ void DateRun::read(const QVariant& v)
 
 bool KeyedNames::read(Connection& cn, const QString& sql, int texts)
 {
-    m_texts.clear();
+    // Names a table keeps from an earlier read stay as they were.
+    m_texts = std::make_shared<QHash<qint64, QStringList>>();
+    QHash<qint64, QStringList>& names = *m_texts;
     return cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
         if (q.value(0).isNull())
             return true;
         const qint64 key = q.value(0).toLongLong();
-        if (m_texts.contains(key))
+        if (names.contains(key))
             return true;
         QStringList kept;
         kept.reserve(texts);
         for (int i = 1; i <= texts; ++i)
             kept << q.value(i).toString();
-        m_texts.insert(key, kept);
+        names.insert(key, kept);
         return true;
     });
 }
@@ -49,8 +51,18 @@ const QString& KeyedNames::text(const QVariant& key, int field) const
 {
     if (key.isNull())
         return m_none;
-    const auto it = m_texts.constFind(key.toLongLong());
-    return it == m_texts.cend() || field >= it->size() ? m_none : it->at(field);
+    const auto it = m_texts->constFind(key.toLongLong());
+    return it == m_texts->cend() || field >= it->size() ? m_none : it->at(field);
+}
+
+const Cell& KeptRun::cell(const QString& text)
+{
+    // The same text again is most often the same characters (a date run's).
+    if (m_texts->empty() || (text.constData() != m_texts->back().constData() && text != m_texts->back())) {
+        m_texts->push_back(text);
+        m_cell = Cell::kept(m_texts->back());
+    }
+    return m_cell;
 }
 
 Cell numberCell(const QVariant& v, CellFormat format)

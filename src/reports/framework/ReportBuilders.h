@@ -252,6 +252,19 @@ private:
     QDate m_date;
 };
 
+// A text many rows show one after another (a day's date), as a kept cell
+// (Cell::kept): each text of the run kept once by the table.
+class KeptRun {
+public:
+    explicit KeptRun(ReportTable& out) { out.keep(m_texts); }
+    const Cell& cell(const QString& text);
+
+private:
+    // Each text once added stays where it is while more are added.
+    std::shared_ptr<std::deque<QString>> m_texts = std::make_shared<std::deque<QString>>();
+    Cell m_cell;
+};
+
 // A master's texts by key (its name, and any further texts such as a
 // material's unit), read once for a run: a report's rows carry their
 // masters' keys and are named from here, not joined to the masters row by
@@ -266,10 +279,15 @@ public:
     // The key's text (0: the name); a null text when there is none.
     const QString& text(const QVariant& key, int field = 0) const;
     // Whether the master holds the key (a join would find it).
-    bool has(const QVariant& key) const { return !key.isNull() && m_texts.contains(key.toLongLong()); }
+    bool has(const QVariant& key) const { return !key.isNull() && m_texts->contains(key.toLongLong()); }
+    // The rows of `out` may show the names read as kept cells (cell()):
+    // the table keeps them. A later read() reads into names of its own.
+    void keptBy(ReportTable& out) const { out.keep(m_texts); }
+    // The key's text as a cell referring to the names (keptBy).
+    Cell cell(const QVariant& key, int field = 0) const { return Cell::kept(text(key, field)); }
 
 private:
-    QHash<qint64, QStringList> m_texts;
+    std::shared_ptr<QHash<qint64, QStringList>> m_texts = std::make_shared<QHash<qint64, QStringList>>();
     QString m_none;
 };
 

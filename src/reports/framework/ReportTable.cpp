@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace reports {
@@ -23,10 +24,24 @@ Decimal Cell::value() const
     return {};
 }
 
+Cell Cell::latin1(const char* chars, int length)
+{
+    if (length > ShortRoom)
+        return of(QString::fromLatin1(chars, length));
+    if (length <= 0)
+        return {};
+    Cell c{CellFormat::Short, 0, {}};
+    char held[8] = {};
+    std::memcpy(held, chars, size_t(length));
+    held[7] = char(length);
+    std::memcpy(&c.number, held, sizeof held);
+    return c;
+}
+
 QString Cell::toString() const
 {
-    if (format == CellFormat::Text)
-        return text;
+    if (format == CellFormat::Text) // a kept text refers to the table's: copied
+        return text.isEmpty() || text.data_ptr().isMutable() ? text : QString(text.constData(), text.size());
     char out[WriteRoom];
     const int n = write(out);
     if (n >= 0)
@@ -51,6 +66,13 @@ int Cell::write(char* out) const
         return int(std::to_chars(out, out + WriteRoom, number).ptr - out);
     }
     case CellFormat::Date: return WriteDate(out, QDate::fromJulianDay(number));
+    case CellFormat::Short: {
+        char held[8];
+        std::memcpy(held, &number, sizeof held);
+        const int length = held[7];
+        std::memcpy(out, held, size_t(length));
+        return length;
+    }
     }
     return -1;
 }
@@ -151,7 +173,7 @@ void ReportTable::flush()
 
 RowBatch ReportTable::take(std::vector<ReportRow> room)
 {
-    RowBatch b{std::exchange(m_rows, std::move(room)), m_madeColumns, m_boxes};
+    RowBatch b{std::exchange(m_rows, std::move(room)), m_madeColumns, m_boxes, m_kept};
     b.rows.resize(m_used); // rows kept beyond them from an earlier, longer batch go
     m_rows.reserve(m_batch);
     m_streamed += qint64(m_used);

@@ -60,6 +60,7 @@ enum class CellFormat : quint8 {
     Whole,   // "######0"
     Counter, // "###": 0 shows empty
     Date,    // "dd-MM-yyyy"
+    Short,   // a text of a few Latin-1 characters held in the cell itself
 };
 
 // One cell: a text, or a number (a Decimal's raw value, a count, a day).
@@ -74,12 +75,26 @@ struct Cell {
     static Cell whole(const Decimal& v) { return {CellFormat::Whole, v.raw(), {}}; }
     static Cell counter(qint64 n) { return {CellFormat::Counter, n, {}}; }
     static Cell date(const QDate& d) { return d.isValid() ? Cell{CellFormat::Date, d.toJulianDay(), {}} : Cell{}; }
+    // A text the table keeps (ReportTable::keep): the cell refers to its
+    // characters, without a count of its own. A year's rows naming the same
+    // few texts count them up on the thread that makes the rows and down
+    // where the rows' room is taken again, while the thread putting rows
+    // into the grid reads the same characters: the count's every change
+    // then waits for the other processor.
+    static Cell kept(const QString& t)
+    {
+        return t.isEmpty() ? Cell{} : Cell{CellFormat::Text, 0, QString::fromRawData(t.constData(), t.size())};
+    }
+    // A text of Latin-1 characters held in the cell, no text made for it
+    // (a slip's number); a longer one as of().
+    static constexpr int ShortRoom = 7;
+    static Cell latin1(const char* chars, int length);
 
     bool isEmpty() const { return format == CellFormat::Empty; }
     bool isNumber() const { return format == CellFormat::Tons || format == CellFormat::Money || format == CellFormat::Whole; }
     // A number cell's value (0 for any other cell; a counter as a whole number).
     Decimal value() const;
-    // The text the cell shows.
+    // The text the cell shows (a kept text's copy: a table's texts go with it).
     QString toString() const;
     // The same written as Latin-1 into `out` (room for WriteRoom
     // characters): its length; -1 for a cell whose text is not written so
@@ -177,6 +192,11 @@ public:
     // before (its storage), holds the rows to come in their place.
     RowBatch take(std::vector<ReportRow> room);
 
+    // Texts the rows refer to (Cell::kept) live in `owner`: the table holds
+    // it, and each batch of rows it hands over holds it until that batch is
+    // let go. A text kept must not change while the table is held.
+    void keep(std::shared_ptr<const void> owner) { m_kept.push_back(std::move(owner)); }
+
     // What the run leaves its window besides the rows (the figures a later
     // button or an edit reads): a builder runs on a thread of its own, so
     // it makes them apart and says here how they are kept. The window does
@@ -202,6 +222,7 @@ private:
     size_t m_batch = 0;
     qint64 m_streamed = 0;
     std::vector<std::function<void()>> m_whenShown;
+    std::vector<std::shared_ptr<const void>> m_kept;
 };
 
 // Rows a consumer took from a table (ReportTable::take).
@@ -209,6 +230,8 @@ struct RowBatch {
     std::vector<ReportRow> rows;
     QList<Column> madeColumns;
     QList<ReportTable::ColumnBox> boxes;
+    // What the rows' kept texts live in (ReportTable::keep).
+    std::vector<std::shared_ptr<const void>> kept;
 };
 
 } // namespace reports

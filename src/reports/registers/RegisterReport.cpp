@@ -89,7 +89,7 @@ public:
             e.seen = true;
             e.party = nameOf(row.cells[ColParty]);
             e.item = nameOf(row.cells[ColItem]);
-            e.unit = row.cells[ColUnit].text;
+            e.unit = row.cells[ColUnit].isEmpty() ? QString() : row.cells[ColUnit].toString();
         }
         for (int i = 0; i < 3; ++i)
             e.sums[size_t(i)] += row.cells[size_t(kSummed[i])].value();
@@ -138,7 +138,7 @@ public:
 
 private:
     // A name as a join gives it: none where the master gave none.
-    static QVariant nameOf(const Cell& c) { return c.isEmpty() ? QVariant() : QVariant(c.text); }
+    static QVariant nameOf(const Cell& c) { return c.isEmpty() ? QVariant() : QVariant(c.toString()); }
 
     struct Entry {
         bool seen = false;
@@ -198,6 +198,8 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
     if (!parties.read(cn, QStringLiteral("SELECT Id, Name FROM PartyMaster"))
         || !items.read(cn, QStringLiteral("SELECT Id, Name, Unit FROM ItemMaster"), 2))
         return failed(cn, error);
+    parties.keptBy(out);
+    items.keptBy(out);
     const SqlCond where = conditions(cn, QStringLiteral("r"), book, run);
     const QString sql =
         QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, r.PartyMid, r.Imid, r.PassNo, r.VehicalNo, "
@@ -211,6 +213,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                        {ColParty, colours::blue(), true, 0, -1, anyOfThree}, true});
     list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, colours::red(), true, 0, -1, netOrPass});
     DateRun dates;
+    KeptRun days(out);
     // A year's weighings: streamed, a day at a time in the numbers' order of
     // its passes, never held whole besides the rows made.
     const bool read = cn.forEachRowByNumberBeside(sql, where.values, 2, 6, [&](const Connection::HeldValues& q) {
@@ -221,16 +224,16 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
         const QVariant party = q.value(4), item = q.value(5);
         r.cells[ColSr] = Cell::counter(list.number());
         r.cells[ColSlip] = textCell(q.value(1));
-        r.cells[ColDate] = Cell::of(dates.text());
+        r.cells[ColDate] = days.cell(dates.text());
         r.cells[ColPass] = textCell(q.value(6));
         r.cells[ColVehicle] = textCell(q.value(7));
-        r.cells[ColParty] = Cell::of(parties.text(party));
+        r.cells[ColParty] = parties.cell(party);
         r.cells[ColSite] = textCell(q.value(3));
-        r.cells[ColItem] = Cell::of(items.text(item));
+        r.cells[ColItem] = items.cell(item);
         r.cells[ColNet] = numberCell(q.value(8), CellFormat::Tons);
         r.cells[ColPassTon] = numberCell(q.value(9), CellFormat::Tons);
         r.cells[ColDiff] = numberCell(q.value(10), CellFormat::Tons);
-        r.cells[ColUnit] = Cell::of(items.text(item, 1));
+        r.cells[ColUnit] = items.cell(item, 1);
         sums->add(party.toLongLong(), item.toLongLong(), r);
         return true;
     });

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+
 namespace reports {
 
 namespace {
@@ -25,16 +26,18 @@ QString dateCell(const QVariant& v)
     return d.isValid() ? FormatDate(d) : cellText(v);
 }
 
-// The dates of a column come in runs: each is read and formatted once.
+// The dates of a column come in runs: each is read and formatted once, its
+// text kept by the table the rows go to.
 class DateColumn {
 public:
+    explicit DateColumn(ReportTable& out) : m_texts(out) {}
     Cell cell(const QVariant& v)
     {
         const QString raw = v.isNull() ? QString() : v.toString();
         if (raw != m_raw || !m_read) {
             m_read = true;
             m_raw = raw;
-            m_cell = Cell::of(dateCell(v));
+            m_cell = m_texts.cell(dateCell(v));
         }
         return m_cell;
     }
@@ -43,6 +46,7 @@ private:
     bool m_read = false;
     QString m_raw;
     Cell m_cell;
+    KeptRun m_texts;
 };
 
 const Decimal kKgPerTon = 1000;
@@ -136,6 +140,9 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
             *error = cn.errorText();
         return false;
     }
+    parties.keptBy(out);
+    items.keptBy(out);
+    mines.keptBy(out);
     const QString sql =
         QStringLiteral("SELECT a.SSPNo, a.Date, a.Id, a.srno, a.VehicalNo, a.GrossWeight, a.TareWeight, "
                        "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, a.PartyMid, a.Imid, "
@@ -143,7 +150,7 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
         + where.sql + QStringLiteral(" ORDER BY a.Date");
     qint64 trips = 0;
     Decimal gross, tare, net;
-    DateColumn days, tareDays, grossDays;
+    DateColumn days(out), tareDays(out), grossDays(out);
     // A long period's weighings: streamed, never held whole besides the rows made.
     // A day's weighings in the numbers' order of their serials.
     const bool read = cn.forEachRowByNumberBeside(sql, where.values, 1, 3, [&](const Connection::HeldValues& q) {
@@ -158,9 +165,9 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
         const int textCols[] = {ColTareTime, ColGrossTime, ColPlace, ColPass, ColSsp, ColSlip};
         for (size_t i = 0; i < std::size(textCols); ++i)
             r.cells[size_t(textCols[i])] = Cell::of(cellText(texts[i]));
-        r.cells[ColParty] = Cell::of(parties.text(q.value(12)));
-        r.cells[ColItem] = Cell::of(items.text(q.value(13)));
-        r.cells[ColMine] = Cell::of(mines.text(q.value(15)));
+        r.cells[ColParty] = parties.cell(q.value(12));
+        r.cells[ColItem] = items.cell(q.value(13));
+        r.cells[ColMine] = mines.cell(q.value(15));
         r.cells[ColDate] = days.cell(q.value(1));
         r.cells[ColTruck] = Cell::of(cellText(q.value(4)));
         r.cells[ColGross] = Cell::tons(g);

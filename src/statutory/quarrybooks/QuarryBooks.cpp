@@ -209,6 +209,8 @@ ReportDescription avakDescription()
                 *error = cn.errorText();
             return false;
         }
+        parties.keptBy(out);
+        mines.keptBy(out);
         const QString sql = QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, c.Pcode, c.tqty, c.Mcode FROM royal c WHERE ")
                             + c.sql + QStringLiteral(" ORDER BY c.Date, c.Id");
         qint64 n = 0;
@@ -224,11 +226,11 @@ ReportDescription avakDescription()
                                   Cell::date(day.date()),
                                   Cell::of(pass),
                                   Cell::of(q.value(3).toString()),
-                                  Cell::of(parties.text(q.value(4))),
+                                  parties.cell(q.value(4)),
                                   material,
                                   Cell::tons(t),
                                   Cell::whole(Decimal::fromInt(passBook(passValue(pass)))),
-                                  Cell::of(mines.text(q.value(6)))};
+                                  mines.cell(q.value(6))};
             ReportRow& row = out.detail(q.value(0).toLongLong());
             for (int col = 0; col < columns; ++col)
                 row.cells[size_t(col)] = cells[col];

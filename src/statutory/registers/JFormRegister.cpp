@@ -53,12 +53,13 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
     Decimal total;
     bool any = false;
     DateRun dates([](const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); });
+    KeptRun days(out);
     // A day's passes in the numbers' order.
     const bool read = cn.forEachRowByNumberBeside(sql, values, 1, 4, [&](const Connection::HeldValues& q) {
         const Decimal tons = Decimal::fromVariant(q.value(6));
         ReportRow& r = out.detail(q.value(0).toLongLong());
         dates.read(q.value(1));
-        r.cells[ColDate] = Cell::of(dates.text());
+        r.cells[ColDate] = days.cell(dates.text());
         r.cells[ColParty] = textCell(q.value(2));
         r.cells[ColCrude] = material ? textCell(q.value(3)) : Cell::of(QStringLiteral("Blacktrap"));
         r.cells[ColPass] = textCell(q.value(4));
