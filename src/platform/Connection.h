@@ -129,22 +129,54 @@ public:
     // are let go where it made them.
     class HeldValues {
     public:
-        // A value held: itself, or (a text, `from` >= 0) where its
-        // characters lie in the group's texts.
+        // A value held in a few bytes: a text by where its characters lie in
+        // the group's texts, a whole number or a real as it is, anything else
+        // (a null, a date, a number of another type) by its place among the
+        // group's other values. Each is handed on as the driver gave it.
         struct Held {
-            QVariant value;
-            qsizetype from = -1, length = 0;
+            enum Kind : quint8 { Text, LongLong, Int, Double, Other };
+            union {
+                qsizetype at; // a text's first character, another value's place
+                qint64 whole;
+                double real;
+            };
+            qint32 length; // a text's
+            Kind kind;
         };
-        HeldValues(const Held* values, const QChar* texts) : m_values(values), m_texts(texts) {}
+        HeldValues(const Held* values, const QChar* texts, const QVariant* others)
+            : m_values(values), m_texts(texts), m_others(others)
+        {
+        }
         QVariant value(int i) const
         {
             const Held& h = m_values[i];
-            return h.from < 0 ? h.value : QVariant(QString(m_texts + h.from, h.length));
+            switch (h.kind) {
+            case Held::Text:
+                return QVariant(QString(m_texts + h.at, h.length));
+            case Held::LongLong:
+                return QVariant(qlonglong(h.whole));
+            case Held::Int:
+                return QVariant(int(h.whole));
+            case Held::Double:
+                return QVariant(h.real);
+            case Held::Other:
+                break;
+            }
+            return m_others[h.at];
+        }
+        // Whether the value is a text (not null), and its characters, valid
+        // while the row is handed on: a text read without a copy of its own.
+        bool isText(int i) const { return m_values[i].kind == Held::Text; }
+        QStringView text(int i) const
+        {
+            const Held& h = m_values[i];
+            return h.kind == Held::Text ? QStringView(m_texts + h.at, h.length) : QStringView();
         }
 
     private:
         const Held* m_values;
         const QChar* m_texts;
+        const QVariant* m_others;
     };
     bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                             const std::function<bool(const HeldValues&)>& row);
@@ -159,6 +191,12 @@ public:
     // fails ends once the group handed on before is done.
     bool forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                                   const std::function<bool(const HeldValues&)>& row);
+    // The rows in the query's order, a few thousand at a time handed to
+    // `row` by a thread of their own while this thread reads the next (a
+    // year's rows taken apart beside the reading), on the same terms as
+    // forEachRowByNumberBeside.
+    bool forEachRowBeside(const QString& sql, const QVariantList& values,
+                          const std::function<bool(const HeldValues&)>& row);
     // A statement prepared once and run many times with bound values (bulk
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);

@@ -16,37 +16,59 @@
 namespace {
 
 using Held = Connection::HeldValues::Held;
+static_assert(sizeof(Held) == 16, "a value held in sixteen bytes");
 
-// The text a value holds, when it is a text (not null).
-const QString* textOf(const QVariant& v)
-{
-    return v.metaType().id() == QMetaType::QString && !v.isNull() ? static_cast<const QString*>(v.constData())
-                                                                  : nullptr;
-}
-
-// A group's rows: their values one after another (the texts' characters in
-// one text), and their numbers in UTF-8 one after another. The room is kept
+// A group's rows: their values one after another, each in a few bytes (the
+// texts' characters in one text, the values of no kind of their own in a
+// list), and their numbers in UTF-8 one after another. The room is kept
 // from one group to the next, so that a day's rows are held without a copy
 // made for each row.
 struct HeldGroup {
     std::vector<Held> cells;
     QString texts;
+    std::vector<QVariant> others;
     QByteArray numbers;
     std::vector<qsizetype> numberEnds;
     qsizetype rows = 0;
 
     HeldGroup() { texts.reserve(4096); }
-    // The row's values (taken from it), its number that of the column.
-    void add(std::vector<QVariant>& row, int numberColumn)
+    // The row's values read from `q`, its number that of the column (none
+    // when the column is -1).
+    void add(const QSqlQuery& q, int columns, int numberColumn)
     {
-        addNumber(row[size_t(numberColumn)]);
-        for (QVariant& v : row) {
-            if (const QString* t = textOf(v)) {
-                cells.push_back({QVariant(), texts.size(), t->size()});
-                texts.append(*t);
-            } else {
-                cells.push_back({std::move(v)});
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = q.value(i);
+            if (i == numberColumn)
+                addNumber(v);
+            Held h{};
+            switch (v.isNull() ? QMetaType::UnknownType : v.metaType().id()) {
+            case QMetaType::QString: {
+                const QString& t = *static_cast<const QString*>(v.constData());
+                h.kind = Held::Text;
+                h.at = texts.size();
+                h.length = qint32(t.size());
+                texts.append(t);
+                break;
             }
+            case QMetaType::LongLong:
+                h.kind = Held::LongLong;
+                h.whole = v.toLongLong();
+                break;
+            case QMetaType::Int:
+                h.kind = Held::Int;
+                h.whole = v.toInt();
+                break;
+            case QMetaType::Double:
+                h.kind = Held::Double;
+                h.real = v.toDouble();
+                break;
+            default:
+                h.kind = Held::Other;
+                h.at = qsizetype(others.size());
+                others.push_back(v);
+                break;
+            }
+            cells.push_back(h);
         }
         ++rows;
     }
@@ -54,10 +76,14 @@ struct HeldGroup {
     bool sameAs(int column, const QVariant& v) const
     {
         const Held& h = cells[size_t(column)];
-        if (h.from < 0)
-            return h.value == v;
-        const QString* t = textOf(v);
-        return t && QStringView(texts).sliced(h.from, h.length) == *t;
+        if (h.kind != Held::Text)
+            return values().value(column) == v;
+        return v.metaType().id() == QMetaType::QString && !v.isNull()
+               && QStringView(texts).sliced(h.at, h.length) == *static_cast<const QString*>(v.constData());
+    }
+    Connection::HeldValues values(qsizetype row = 0, int columns = 0) const
+    {
+        return Connection::HeldValues(cells.data() + row * columns, texts.constData(), others.data());
     }
 
     QByteArrayView numberAt(qsizetype i) const
@@ -88,6 +114,7 @@ struct HeldGroup {
     {
         cells.clear();
         texts.resize(0);
+        others.clear();
         numbers.resize(0);
         numberEnds.clear();
         rows = 0;
@@ -96,15 +123,20 @@ struct HeldGroup {
 
 using RowHandler = std::function<bool(const Connection::HeldValues&)>;
 
-// Hands the group's rows to `row` in the numbers' order; false once `row`
-// said stop.
+// Hands the group's rows to `row` in the numbers' order (in the order read
+// when they have none); false once `row` said stop.
 bool handOn(const HeldGroup& group, int columns, const RowHandler& row)
 {
+    bool going = true;
+    if (group.numberEnds.empty()) {
+        for (qsizetype i = 0; i < group.rows && going; ++i)
+            going = row(group.values(i, columns));
+        return going;
+    }
     const std::vector<qsizetype> order =
         typednumber::Ordered(group.rows, [&group](qsizetype i) { return group.numberAt(i); });
-    bool going = true;
     for (size_t i = 0; i < order.size() && going; ++i)
-        going = row(Connection::HeldValues(group.cells.data() + order[i] * columns, group.texts.constData()));
+        going = row(group.values(order[i], columns));
     return going;
 }
 
@@ -196,8 +228,12 @@ private:
     std::thread m_thread;
 };
 
+// The rows of a read without groups of its own handed on this many at a time.
+constexpr qsizetype kRowsAtOnce = 2048;
+
 // The read of forEachRowByNumber, its groups handed on here or, `beside`,
-// by a thread of their own.
+// by a thread of their own. A groupColumn of -1: groups of kRowsAtOnce
+// rows; a numberColumn of -1: the rows in the order read.
 bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                   const RowHandler& row, bool beside)
 {
@@ -215,21 +251,19 @@ bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values
             apart.emplace(row);
         return going = apart->hand(group, columns);
     };
-    std::vector<QVariant> read; // the row read, its room kept
     const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         if (apart && apart->stopped())
             return going = false;
-        if (columns == 0) {
+        if (columns == 0)
             columns = q.record().count();
-            read.resize(size_t(columns));
-        }
-        for (int i = 0; i < columns; ++i)
-            read[size_t(i)] = q.value(i);
         // A row of another group: the rows before it are handed on, and it
         // begins the next group.
-        if (group.rows > 0 && !group.sameAs(groupColumn, read[size_t(groupColumn)]) && !handGroup())
+        const bool groupEnds = group.rows > 0
+                               && (groupColumn < 0 ? group.rows >= kRowsAtOnce
+                                                   : !group.sameAs(groupColumn, q.value(groupColumn)));
+        if (groupEnds && !handGroup())
             return false;
-        group.add(read, numberColumn);
+        group.add(q, columns, numberColumn);
         return true;
     });
     // The last group: by the thread when there is one, else here.
@@ -256,4 +290,10 @@ bool Connection::forEachRowByNumberBeside(const QString& sql, const QVariantList
                                           int numberColumn, const std::function<bool(const HeldValues&)>& row)
 {
     return readByNumber(*this, sql, values, groupColumn, numberColumn, row, true);
+}
+
+bool Connection::forEachRowBeside(const QString& sql, const QVariantList& values,
+                                  const std::function<bool(const HeldValues&)>& row)
+{
+    return readByNumber(*this, sql, values, -1, -1, row, true);
 }

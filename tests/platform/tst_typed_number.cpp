@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -426,6 +427,109 @@ private slots:
         QCOMPARE(beside.rows, here.rows);
         // The server's driver takes a result whole: its error comes before any row.
         QCOMPARE(here.rows.size(), db.engine() == qotest::Engine::SQLite ? 2 * kPerDay : 0);
+    }
+
+    // A held row's values as the driver gives them, of every kind a read
+    // holds in a few bytes (texts, whole numbers of both widths, reals) and
+    // of the rest (nulls, dates, the server's decimals): the same type and
+    // value read in place, by number, beside, and in the order read; a
+    // text's characters read without a copy are the same text.
+    void heldValuesAsTheDriverGives_data() { QO_ENGINE_DATA(); }
+    void heldValuesAsTheDriverGives()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY2(cn.exec(QStringLiteral("CREATE TABLE qo_held (Id INTEGER, Big BIGINT, Name VARCHAR(40), "
+                                        "Qty NUMERIC(12,3), Ratio DOUBLE PRECISION, Day DATE)")),
+                 qPrintable(cn.errorText()));
+        const QList<QVariantList> rows{
+            {1, Q_INT64_C(9000000000), "C100001", "12.345", 0.5, QDate(2025, 4, 1)},
+            {2, -7, "", "0", -1.25, QDate(2025, 4, 1)},
+            {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {4, 0, QString::fromUtf8("\u091C\u0932 99"), "-0.001", 1e300, QDate(1899, 12, 30)},
+        };
+        for (const QVariantList& r : rows)
+            QVERIFY2(cn.exec(QStringLiteral("INSERT INTO qo_held (Id, Big, Name, Qty, Ratio, Day) VALUES (?, ?, ?, ?, "
+                                            "?, ?)"),
+                             r),
+                     qPrintable(cn.errorText()));
+        const QString sql = QStringLiteral("SELECT Id, Big, Name, Qty, Ratio, Day FROM qo_held ORDER BY Id");
+        QList<QVariantList> inPlace;
+        QVERIFY(cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
+            QVariantList r;
+            for (int i = 0; i < 6; ++i)
+                r << q.value(i);
+            inPlace << r;
+            return true;
+        }));
+        QCOMPARE(inPlace.size(), rows.size());
+        const auto same = [](const QVariant& held, const QVariant& read) {
+            return held.metaType() == read.metaType() && held.isNull() == read.isNull() && held == read;
+        };
+        using Read = std::function<bool(const std::function<bool(const Connection::HeldValues&)>&)>;
+        const QList<std::pair<const char*, Read>> reads{
+            {"by number", [&](const auto& row) { return cn.forEachRowByNumber(sql, {}, 0, 2, row); }},
+            {"by number beside", [&](const auto& row) { return cn.forEachRowByNumberBeside(sql, {}, 0, 0, row); }},
+            {"beside", [&](const auto& row) { return cn.forEachRowBeside(sql, {}, row); }},
+        };
+        for (const auto& [name, read] : reads) {
+            qsizetype at = 0;
+            bool allSame = true;
+            QVERIFY2(read([&](const Connection::HeldValues& q) {
+                for (int i = 0; i < 6; ++i) {
+                    const QVariant& want = inPlace[at][i];
+                    if (!same(q.value(i), want)) {
+                        qWarning() << name << at << i << q.value(i) << want;
+                        allSame = false;
+                    }
+                    const bool isText = want.metaType().id() == QMetaType::QString && !want.isNull();
+                    if (q.isText(i) != isText || (isText && q.text(i) != want.toString())) {
+                        qWarning() << name << at << i << "text" << q.text(i) << want;
+                        allSame = false;
+                    }
+                }
+                ++at;
+                return true;
+            }),
+                     name);
+            QVERIFY2(allSame, name);
+            QCOMPARE(at, rows.size());
+        }
+    }
+
+    // Rows read beside in no order of their own: handed on as the query
+    // gives them, a few thousand at a time, on one thread other than the
+    // reader's, and a handler's stop anywhere (within a group, at its end,
+    // at the next's first row) leaves them as read in place.
+    void rowsInTheirOrderBeside_data() { QO_ENGINE_DATA(); }
+    void rowsInTheirOrderBeside()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE qo_order (Id INTEGER, Num VARCHAR(40))")));
+        constexpr int kRows = 5000;
+        QVERIFY(cn.BeginTrans());
+        for (int id = 1; id <= kRows; ++id)
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_order (Id, Num) VALUES (?, ?)"),
+                            {id, kInOrder[(id * 7) % kInOrder.size()]}));
+        QVERIFY(cn.CommitTrans());
+        const QString sql = QStringLiteral("SELECT Id, Num FROM qo_order ORDER BY Id DESC");
+        for (const int stopAt : {-1, 1, 2048, 2049, kRows - 1}) {
+            QList<int> ids;
+            std::set<std::thread::id> threads;
+            QVERIFY(cn.forEachRowBeside(sql, {}, [&](const Connection::HeldValues& q) {
+                ids << q.value(0).toInt();
+                if (q.text(1) != kInOrder[(ids.back() * 7) % kInOrder.size()])
+                    ids << -1;
+                threads.insert(std::this_thread::get_id());
+                return ids.size() != stopAt;
+            }));
+            QCOMPARE(ids.size(), stopAt < 0 ? kRows : stopAt);
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                QCOMPARE(ids[i], kRows - int(i));
+            QCOMPARE(threads.size(), size_t(1));
+            QVERIFY(!threads.count(std::this_thread::get_id()));
+        }
     }
 
     void formsAndWriting()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace olderstock {
@@ -103,27 +104,45 @@ private:
 // server, not first).
 class Texts {
 public:
-    qint32 of(const QString& text)
+    qint32 of(QStringView text)
     {
-        if (m_lastAt >= 0 && text == m_last)
+        if (m_lastAt >= 0 && text == m_texts.at(m_lastAt))
             return m_lastAt;
-        auto it = m_at.constFind(text);
-        if (it == m_at.cend()) {
-            m_texts << (text.isNull() ? QStringLiteral("") : text);
-            it = m_at.insert(text, qint32(m_texts.size() - 1));
+        auto it = m_at.find(text);
+        if (it == m_at.end()) {
+            m_texts << (text.isEmpty() ? QStringLiteral("") : text.toString());
+            it = m_at.emplace(m_texts.back(), qint32(m_texts.size() - 1)).first;
         }
-        m_last = text;
-        return m_lastAt = *it;
+        return m_lastAt = it->second;
     }
     const QString& at(qint32 i) const { return m_texts.at(i); }
     qsizetype size() const { return m_texts.size(); }
 
 private:
+    // Found by a text's characters wherever they lie (a row's text read
+    // without a copy of its own).
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    };
+    struct Same {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
     QStringList m_texts;
-    QHash<QString, qint32> m_at;
-    QString m_last;
+    std::unordered_map<QString, qint32, Hash, Same> m_at;
     qint32 m_lastAt = -1;
 };
+
+// The text of a row's column: its characters where they are held, else the
+// value made a text in `spare`.
+QStringView textAt(const Connection::HeldValues& q, int i, QString& spare)
+{
+    if (q.isText(i))
+        return q.text(i);
+    spare = q.value(i).toString();
+    return spare;
+}
 
 // The masters' names by code, each among the texts kept, read once: a trip
 // finds its material's and quarry's name by the code alone. A null code, or
@@ -202,17 +221,17 @@ private:
 // a text read once while it repeats: a period's trips come day by day.
 class TripDays {
 public:
-    qint32 of(const QVariant& v)
+    qint32 of(const Connection::HeldValues& q, int i)
     {
-        if (v.typeId() == QMetaType::QString) {
-            const QString& text = *static_cast<const QString*>(v.constData());
-            if (m_known && text == m_text && !text.isNull())
-                return m_day;
-            m_text = text;
+        if (!q.isText(i))
+            return qint32(DateFromDb(q.value(i)).toJulianDay());
+        const QStringView text = q.text(i);
+        if (!m_known || text != m_text) {
+            m_text = text.toString();
             m_known = true;
-            return m_day = qint32(DateFromDb(v).toJulianDay());
+            m_day = qint32(DateFromDb(QVariant(m_text)).toJulianDay());
         }
-        return qint32(DateFromDb(v).toJulianDay());
+        return m_day;
     }
 
 private:
@@ -326,8 +345,12 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
     // only: a slip is kept as far as it shows.
     const qsizetype slipShown = run.byTruck ? 0xffff : 6;
     QString& slips = kept->slips;
+    // The rows are taken apart by a thread of their own while the next are
+    // read: the trips, texts and days below are that thread's until the read
+    // is done.
     TripDays days;
-    if (!cn.forEachRow(trips.sql, trips.values, [&](const QSqlQuery& q) {
+    QString spare;
+    if (!cn.forEachRowBeside(trips.sql, trips.values, [&](const Connection::HeldValues& q) {
             const qint32 party = partyAt.find(q.value(1).toLongLong());
             const QVariant material = q.value(2);
             // A trip of a material the masters lack is left out, as a join leaves it.
@@ -340,10 +363,10 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
             const QVariant quarry = q.value(3);
             const qint32 quarryName = quarry.isNull() ? -1 : quarries.find(quarry.toLongLong());
             t.quarry = quarryName < 0 ? noName : quarryName;
-            t.day = days.of(q.value(4));
-            t.truck = texts.of(q.value(5).toString());
-            const QString slip = q.value(6).toString();
-            const QStringView kept = QStringView(slip).first(std::min(slip.size(), slipShown));
+            t.day = days.of(q, 4);
+            t.truck = texts.of(textAt(q, 5, spare));
+            const QStringView slip = textAt(q, 6, spare);
+            const QStringView kept = slip.first(std::min(slip.size(), slipShown));
             t.slipLength = quint16(kept.size());
             t.slipHere = kept.size() <= Trip::kSlipHere
                          && std::all_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() <= 0xff; });
@@ -354,8 +377,8 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
                 t.slip.at = quint32(slips.size());
                 slips.append(kept);
             }
-            t.place = texts.of(q.value(7).toString());
-            const QString ratePer = q.value(8).toString();
+            t.place = texts.of(textAt(q, 7, spare));
+            const QStringView ratePer = textAt(q, 8, spare);
             t.ratePer = ratePer == QLatin1String("B") ? 'B' : ratePer == QLatin1String("T") ? 'T' : 0;
             t.qty = Decimal::fromVariant(q.value(9)).raw();
             t.rate = Decimal::fromVariant(q.value(10)).raw();
