@@ -44,6 +44,8 @@
 
 #include "Dialect.h"
 
+struct sqlite3_stmt;
+
 namespace platform {
 class ServerCalls;
 class ServerWait;
@@ -117,6 +119,14 @@ public:
     // from memory on PostgreSQL.
     bool forEachRow(const QString& sql, const QVariantList& values, const std::function<bool(const QSqlQuery&)>& row,
                     QSqlRecord* fields = nullptr);
+    // As forEachRow, for a reader that holds what it reads as it reads (a
+    // year's rows held a few thousand at a time): on SQLite each row is
+    // handed with the engine's statement standing on it, its fields read by
+    // the engine's own calls with no value made for each (`q` then stands on
+    // the first row only); on a server `statement` is null and the row is
+    // read through `q`.
+    bool forEachRowOfEngine(const QString& sql, const QVariantList& values,
+                            const std::function<bool(const QSqlQuery& q, sqlite3_stmt* statement)>& row);
     // As forEachRow, the rows of each group (a run of rows with one value in
     // the column groupColumn, by which the query orders first: a day of a
     // register) handed on in the numbers' order of the column numberColumn

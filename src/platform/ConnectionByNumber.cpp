@@ -7,8 +7,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -17,6 +20,81 @@ namespace {
 
 using Held = Connection::HeldValues::Held;
 static_assert(sizeof(Held) == 16, "a value held in sixteen bytes");
+
+// SQLite: a field of the row the statement stands on as the driver gives
+// it (the same type for each kind of value the engine holds).
+QVariant valueOf(sqlite3_stmt* st, int i, QSql::NumericalPrecisionPolicy policy)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QByteArray(bytes, sqlite3_column_bytes(st, i));
+    }
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        if (policy == QSql::LowPrecisionInt32)
+            return QVariant(sqlite3_column_int(st, i));
+        if (policy == QSql::LowPrecisionInt64)
+            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        break;
+    }
+    const auto* wide = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+    return QString(wide, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+}
+
+// SQLite: a text field's characters as the driver reads them (the engine's
+// UTF-16 of it), without a text made: its UTF-8 as it is where it is all
+// ASCII (nearly every text here), else the engine's UTF-16, in `wide`.
+struct FieldText {
+    const char* ascii = nullptr;
+    const QChar* wide = nullptr;
+    qsizetype length = 0;
+
+    FieldText(sqlite3_stmt* st, int i)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const qsizetype n = sqlite3_column_bytes(st, i);
+        if (isAscii(bytes, n)) {
+            ascii = bytes;
+            length = n;
+        } else {
+            wide = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+            length = sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar));
+        }
+    }
+    void appendTo(QString& to) const
+    {
+        if (ascii)
+            to.append(QLatin1StringView(ascii, length));
+        else
+            to.append(wide, length);
+    }
+    bool operator==(QStringView held) const
+    {
+        return ascii ? QLatin1StringView(ascii, length) == held : QStringView(wide, length) == held;
+    }
+
+private:
+    static bool isAscii(const char* bytes, qsizetype n)
+    {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080ull)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (bytes[i] & 0x80)
+                return false;
+        return true;
+    }
+};
 
 // A group's rows: their values one after another, each in a few bytes (the
 // texts' characters in one text, the values of no kind of their own in a
@@ -72,6 +150,52 @@ struct HeldGroup {
         }
         ++rows;
     }
+    // The same read from SQLite's statement standing on the row: no value
+    // made for a text, a number or a real, each held as the driver would
+    // give it.
+    void add(sqlite3_stmt* st, int columns, int numberColumn, QSql::NumericalPrecisionPolicy policy)
+    {
+        for (int i = 0; i < columns; ++i) {
+            Held h{};
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                h.kind = Held::LongLong;
+                h.whole = sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                if (policy == QSql::LowPrecisionInt32) {
+                    h.kind = Held::Int;
+                    h.whole = sqlite3_column_int(st, i);
+                } else if (policy == QSql::LowPrecisionInt64) {
+                    h.kind = Held::LongLong;
+                    h.whole = sqlite3_column_int64(st, i);
+                } else {
+                    h.kind = Held::Double;
+                    h.real = sqlite3_column_double(st, i);
+                }
+                break;
+            case SQLITE_TEXT:
+                h.kind = Held::Text;
+                h.at = texts.size();
+                FieldText(st, i).appendTo(texts);
+                h.length = qint32(texts.size() - h.at);
+                break;
+            default:
+                h.kind = Held::Other;
+                h.at = qsizetype(others.size());
+                others.push_back(valueOf(st, i, policy));
+                break;
+            }
+            if (i == numberColumn) {
+                if (h.kind == Held::Text)
+                    addNumber(QStringView(texts).sliced(h.at, h.length));
+                else
+                    addNumber(valueOf(st, i, policy));
+            }
+            cells.push_back(h);
+        }
+        ++rows;
+    }
     // Whether `v` is the value of the group's first row in the column.
     bool sameAs(int column, const QVariant& v) const
     {
@@ -80,6 +204,14 @@ struct HeldGroup {
             return values().value(column) == v;
         return v.metaType().id() == QMetaType::QString && !v.isNull()
                && QStringView(texts).sliced(h.at, h.length) == *static_cast<const QString*>(v.constData());
+    }
+    // The same of the row SQLite's statement stands on.
+    bool sameAs(int column, sqlite3_stmt* st, QSql::NumericalPrecisionPolicy policy) const
+    {
+        const Held& h = cells[size_t(column)];
+        if (h.kind == Held::Text && sqlite3_column_type(st, column) == SQLITE_TEXT)
+            return FieldText(st, column) == QStringView(texts).sliced(h.at, h.length);
+        return sameAs(column, valueOf(st, column, policy));
     }
     Connection::HeldValues values(qsizetype row = 0, int columns = 0) const
     {
@@ -95,9 +227,13 @@ struct HeldGroup {
     // text of its own first.
     void addNumber(const QVariant& v)
     {
-        const QString copy = v.metaType().id() == QMetaType::QString ? QString() : v.toString();
-        const QStringView number =
-            v.metaType().id() == QMetaType::QString ? QStringView(*static_cast<const QString*>(v.constData())) : copy;
+        if (v.metaType().id() == QMetaType::QString)
+            addNumber(QStringView(*static_cast<const QString*>(v.constData())));
+        else
+            addNumber(QStringView(v.toString()));
+    }
+    void addNumber(QStringView number)
+    {
         char ascii[64];
         qsizetype n = 0;
         while (n < number.size() && n < qsizetype(sizeof ascii) && number.at(n).unicode() < 0x80) {
@@ -143,14 +279,14 @@ bool handOn(const HeldGroup& group, int columns, const RowHandler& row)
 // The groups handed on by a thread of their own while the next is read
 // (forEachRowByNumberBeside): one group read, one handed on, the room of
 // each kept for the next. What the reading made is let go on its own
-// thread: the driver's texts as soon as their characters are in the
-// group's text, the group's other values as the reading takes the group's
-// room back; the texts a row handler asks for are made (and let go) on the
-// handler's thread. The heap then serves the reading's next rows from what
-// it freed itself, not from what another thread hands back to it (which
-// cost the reading thread more than its reading). The thread begins with
-// the first group handed over and ends in end(), once the group handed
-// over is done.
+// thread: a server driver's texts as soon as their characters are in the
+// group's text (SQLite's are read without one made), the group's other
+// values as the reading takes the group's room back; the texts a row
+// handler asks for are made (and let go) on the handler's thread. The
+// heap then serves the reading's next rows from what it freed itself, not
+// from what another thread hands back to it (which cost the reading thread
+// more than its reading). The thread begins with the first group handed
+// over and ends in end(), once the group handed over is done.
 class GroupsBeside {
 public:
     explicit GroupsBeside(const RowHandler& row) : m_row(row) {}
@@ -251,19 +387,26 @@ bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values
             apart.emplace(row);
         return going = apart->hand(group, columns);
     };
-    const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+    QSql::NumericalPrecisionPolicy policy = QSql::LowPrecisionDouble;
+    const bool ok = cn.forEachRowOfEngine(sql, values, [&](const QSqlQuery& q, sqlite3_stmt* st) {
         if (apart && apart->stopped())
             return going = false;
-        if (columns == 0)
+        if (columns == 0) {
             columns = q.record().count();
+            policy = q.numericalPrecisionPolicy();
+        }
         // A row of another group: the rows before it are handed on, and it
         // begins the next group.
         const bool groupEnds = group.rows > 0
                                && (groupColumn < 0 ? group.rows >= kRowsAtOnce
-                                                   : !group.sameAs(groupColumn, q.value(groupColumn)));
+                                                   : !(st ? group.sameAs(groupColumn, st, policy)
+                                                          : group.sameAs(groupColumn, q.value(groupColumn))));
         if (groupEnds && !handGroup())
             return false;
-        group.add(q, columns, numberColumn);
+        if (st)
+            group.add(st, columns, numberColumn, policy);
+        else
+            group.add(q, columns, numberColumn);
         return true;
     });
     // The last group: by the thread when there is one, else here.

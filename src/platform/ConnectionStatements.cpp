@@ -10,11 +10,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <libpq-fe.h>
 #include <optional>
+#include <sqlite3.h>
 
 using connection_rows::HeldResult;
 using connection_rows::HeldRow;
@@ -524,6 +526,41 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                 readOk = fail(error);
         },
         true, first);
+    return ok && readOk;
+}
+
+bool Connection::forEachRowOfEngine(const QString& sql, const QVariantList& values,
+                                    const std::function<bool(const QSqlQuery& q, sqlite3_stmt* statement)>& row)
+{
+    if (m_dialect.isPg())
+        return forEachRow(sql, values, [&](const QSqlQuery& q) { return row(q, nullptr); });
+    bool readOk = true;
+    const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
+        // The driver has stepped onto the first row (its values taken in
+        // already); from there the engine steps on alone.
+        const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+        auto* statement = qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+                              ? *static_cast<sqlite3_stmt* const*>(handle.constData())
+                              : nullptr;
+        if (!statement)
+            return row(q, nullptr);
+        for (;;) {
+            if (!row(q, statement))
+                return false;
+            int rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                continue;
+            if (rc != SQLITE_DONE) {
+                // Told as the driver tells a row it could not fetch.
+                const QString said = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+                if (rc == SQLITE_ERROR || rc == SQLITE_MISUSE)
+                    rc = sqlite3_reset(statement);
+                readOk = fail(QSqlError(QStringLiteral("Unable to fetch row"), said, QSqlError::ConnectionError,
+                                        QString::number(rc)));
+            }
+            return false;
+        }
+    });
     return ok && readOk;
 }
 

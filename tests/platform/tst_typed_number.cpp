@@ -421,7 +421,15 @@ private slots:
             QCOMPARE(beside.threads.size(), size_t(1));
             QVERIFY(!beside.threads.count(std::this_thread::get_id()));
         }
-        const Read here = read(failing, false, -1), beside = read(failing, true, -1);
+        // The failure told as the driver tells it, read in place or held.
+        QVERIFY(!cn.forEachRow(failing, {}, [](const QSqlQuery&) { return true; }));
+        const QString said = cn.errorText(), code = cn.errorCode();
+        const Read here = read(failing, false, -1);
+        QCOMPARE(cn.errorText(), said);
+        QCOMPARE(cn.errorCode(), code);
+        const Read beside = read(failing, true, -1);
+        QCOMPARE(cn.errorText(), said);
+        QCOMPARE(cn.errorCode(), code);
         QVERIFY(!here.ok);
         QVERIFY(!beside.ok);
         QCOMPARE(beside.rows, here.rows);
@@ -494,6 +502,42 @@ private slots:
                      name);
             QVERIFY2(allSame, name);
             QCOMPARE(at, rows.size());
+        }
+    }
+
+    // Groups told by a text, as the engine holds it: equal texts (Latin,
+    // Devanagari) one group, ordered by the number within it; texts the same
+    // but for a last letter beyond the first eight bytes, or for one letter
+    // outside ASCII, two groups.
+    void groupsByTextAsHeld_data() { QO_ENGINE_DATA(); }
+    void groupsByTextAsHeld()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE qo_groups (Id INTEGER, Name VARCHAR(40), Num VARCHAR(10))")));
+        const QString jal = QString::fromUtf8("\u091C\u0932"), latin = QStringLiteral("ABCDEFGHIJK");
+        const QList<QVariantList> rows{
+            {1, jal, "2"},
+            {2, jal, "1"},
+            {3, latin, "2"},
+            {4, latin, "1"},
+            {5, QStringLiteral("ABCDEFGHIJL"), "0"},
+            {6, QString::fromUtf8("ABCDEFGHIJ\u00C9"), "2"},
+            {7, QString::fromUtf8("ABCDEFGHIJ\u00C9"), "1"},
+        };
+        for (const QVariantList& r : rows)
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_groups (Id, Name, Num) VALUES (?, ?, ?)"), r));
+        const QString sql = QStringLiteral("SELECT Id, Name, Num FROM qo_groups ORDER BY Id");
+        for (const bool beside : {false, true}) {
+            QList<int> ids;
+            const auto row = [&ids](const Connection::HeldValues& q) {
+                ids << q.value(0).toInt();
+                return true;
+            };
+            QVERIFY2(beside ? cn.forEachRowByNumberBeside(sql, {}, 1, 2, row)
+                            : cn.forEachRowByNumber(sql, {}, 1, 2, row),
+                     qPrintable(cn.errorText()));
+            QCOMPARE(ids, (QList<int>{2, 1, 4, 3, 5, 7, 6}));
         }
     }
 
