@@ -174,6 +174,16 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
                 return false;
             bareCpu = std::min(bareCpu, cpuMs() - cpuBefore);
             bare.ms = std::min(bare.ms, once.ms);
+            if (year) {
+                BareReading byEngine = once;
+                if (!readByEngine(cn, statements, &byEngine)) {
+                    std::fprintf(stderr, "%s: the read by the engine's own calls failed or lost rows\n",
+                                 qPrintable(name));
+                    return false;
+                }
+                if (byEngine.ms >= 0)
+                    r.yearEngineMs = r.yearEngineMs < 0 ? byEngine.ms : std::min(r.yearEngineMs, byEngine.ms);
+            }
             if (!plain.statements.isEmpty()) {
                 if (!readBare(cn, plain.statements, 1, &once)) {
                     std::fprintf(stderr, "%s: the plain SQL failed: %s\n", qPrintable(name),

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <unistd.h>
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -124,6 +125,43 @@ bool readBare(Connection& c, const QList<Statement>& statements, int times, Bare
     }
     out->ms = best;
     return ok;
+}
+
+bool readByEngine(Connection& c, const QList<Statement>& statements, BareReading* out)
+{
+    out->ms = -1;
+    if (c.engine() != Dialect::Engine::SQLite)
+        return true;
+    bool ok = true;
+    qint64 n = 0;
+    QElapsedTimer t;
+    t.start();
+    for (const Statement& s : statements) {
+        ok = ok && c.forEachRowOfEngine(s.sql, s.values, [&](const QSqlQuery&, sqlite3_stmt* st) {
+            if (!st)
+                return false; // not stepped by the engine: no figure
+            ++n;
+            for (int f = 0, fields = sqlite3_column_count(st); f < fields; ++f) {
+                switch (sqlite3_column_type(st, f)) {
+                case SQLITE_INTEGER:
+                    (void)sqlite3_column_int64(st, f);
+                    break;
+                case SQLITE_FLOAT:
+                    (void)sqlite3_column_double(st, f);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: // a text: its bytes as the engine holds them
+                    (void)sqlite3_column_text(st, f);
+                    (void)sqlite3_column_bytes(st, f);
+                    break;
+                }
+            }
+            return true;
+        });
+    }
+    out->ms = t.nsecsElapsed() / 1e6;
+    return ok && n == out->rows;
 }
 
 bool rawSize(Connection& c, const QList<Statement>& statements, BareReading* out)

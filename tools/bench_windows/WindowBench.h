@@ -41,6 +41,10 @@ struct WindowResult {
     double monthPlainMs = -1; // the plain SQL of the month's figures, written apart from the window
     double yearMs = -1, yearBareMs = -1;
     double yearPlainMs = -1; // the same of the year's
+    // The year's statements read bare by the engine's own calls, each field
+    // looked at and no value made (SQLite; a server's driver has no other
+    // way): the least any reader of those rows pays.
+    double yearEngineMs = -1;
     // The processor time of every thread of the program during the year's
     // Detail and during its bare SQL (the best of each): the work done,
     // whatever the machine's load and however many threads did it.
@@ -113,6 +117,12 @@ struct BareReading {
     qint64 rows = 0;
 };
 bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out);
+// The same stepped through by the engine's own calls where it has them
+// (SQLite: each field's type and its number, or its text's bytes, no value
+// made); on an engine without them nothing is read and out->ms is -1.
+// False when the read fails or reads other than out->rows rows (the bare
+// read's).
+bool readByEngine(Connection& c, const QList<Statement>& statements, BareReading* out);
 // The statements read once more, the raw size of every field counted:
 // out->rawBytes and out->rows (its time is not kept).
 bool rawSize(Connection& c, const QList<Statement>& statements, BareReading* out);

@@ -65,13 +65,14 @@ double ratio(double ms, double of) { return ms >= 0 && of > 0 ? ms / of : -1; }
 void print(const bench::WindowResult& r)
 {
     const QString load = r.loadFrom < 0 ? QString() : number(r.loadFrom) + QLatin1Char('-') + number(r.loadTo);
-    std::printf("  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %6s %8s %8s %8s %9s  %s\n", qPrintable(r.window),
-                qPrintable(number(r.openMs)), qPrintable(number(r.listsMs)), qPrintable(number(r.monthMs)),
-                qPrintable(number(r.monthBareMs)), qPrintable(number(ratio(r.monthMs, r.monthBareMs), "%.2f")),
-                qPrintable(number(r.monthPlainMs)), qPrintable(number(ratio(r.monthMs, r.monthPlainMs), "%.2f")),
-                qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)),
-                qPrintable(number(ratio(r.yearMs, r.yearBareMs), "%.2f")), qPrintable(number(r.yearPlainMs)),
-                qPrintable(number(ratio(r.yearMs, r.yearPlainMs), "%.2f")),
+    std::printf("  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %9s %6s %6s %8s %8s %8s %9s  %s\n",
+                qPrintable(r.window), qPrintable(number(r.openMs)), qPrintable(number(r.listsMs)),
+                qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)),
+                qPrintable(number(ratio(r.monthMs, r.monthBareMs), "%.2f")), qPrintable(number(r.monthPlainMs)),
+                qPrintable(number(ratio(r.monthMs, r.monthPlainMs), "%.2f")), qPrintable(number(r.yearMs)),
+                qPrintable(number(r.yearBareMs)), qPrintable(number(ratio(r.yearMs, r.yearBareMs), "%.2f")),
+                qPrintable(number(r.yearPlainMs)), qPrintable(number(ratio(r.yearMs, r.yearPlainMs), "%.2f")),
+                qPrintable(number(r.yearEngineMs)), qPrintable(number(ratio(r.yearMs, r.yearEngineMs), "%.2f")),
                 qPrintable(number(ratio(r.yearCpuMs, r.yearBareCpuMs), "%.2f")), qPrintable(number(r.yearPeakMb)),
                 qPrintable(number(r.gridMb)), qPrintable(number(r.rawMb)), qPrintable(load), qPrintable(r.note));
     std::fflush(stdout);
@@ -115,22 +116,23 @@ void printRuns(const QString& engine, const QList<QList<bench::WindowResult>>& r
                 order << r.window;
             byWindow[r.window] << r;
         }
-    std::printf("%s: %lld runs, each window's ratios run after run\n  %-32s %-20s %-20s %-20s %-20s  %s\n",
+    std::printf("%s: %lld runs, each window's ratios run after run\n  %-32s %-20s %-20s %-20s %-20s %-20s  %s\n",
                 qPrintable(engine), qlonglong(runs.size()), "window", "month / bare", "month / plain", "year / bare",
-                "year / plain", "load");
+                "year / plain", "year / engine", "load");
     for (const QString& window : order) {
-        QStringList cols[5];
+        QStringList cols[6];
         for (const bench::WindowResult& r : byWindow.value(window)) {
             cols[0] << number(ratio(r.monthMs, r.monthBareMs), "%.2f");
             cols[1] << number(ratio(r.monthMs, r.monthPlainMs), "%.2f");
             cols[2] << number(ratio(r.yearMs, r.yearBareMs), "%.2f");
             cols[3] << number(ratio(r.yearMs, r.yearPlainMs), "%.2f");
-            cols[4] << (r.loadFrom < 0 ? QString() : number(r.loadFrom) + QLatin1Char('-') + number(r.loadTo));
+            cols[4] << number(ratio(r.yearMs, r.yearEngineMs), "%.2f");
+            cols[5] << (r.loadFrom < 0 ? QString() : number(r.loadFrom) + QLatin1Char('-') + number(r.loadTo));
         }
-        std::printf("  %-32s %-20s %-20s %-20s %-20s  %s\n", qPrintable(window),
+        std::printf("  %-32s %-20s %-20s %-20s %-20s %-20s  %s\n", qPrintable(window),
                     qPrintable(cols[0].join(QLatin1Char(' '))), qPrintable(cols[1].join(QLatin1Char(' '))),
                     qPrintable(cols[2].join(QLatin1Char(' '))), qPrintable(cols[3].join(QLatin1Char(' '))),
-                    qPrintable(cols[4].join(QStringLiteral(", "))));
+                    qPrintable(cols[4].join(QLatin1Char(' '))), qPrintable(cols[5].join(QStringLiteral(", "))));
     }
     std::fflush(stdout);
 }
@@ -148,10 +150,10 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows, co
         Misses misses;
         QList<bench::WindowResult> lines;
         for (const bench::WindowArea& area : bench::windowAreas()) {
-            std::printf("%s: %s\n  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %6s %8s %8s %8s %9s\n",
-                        qPrintable(engine), qPrintable(area.name), "window", "open ms", "lists ms", "month ms", "bare ms",
-                        "ratio", "plain ms", "ratio", "year ms", "bare ms", "ratio", "plain ms", "ratio", "cpu", "peak MB",
-                        "grid MB", "raw MB", "load");
+            std::printf("%s: %s\n  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %9s %6s %6s %8s %8s %8s %9s\n",
+                        qPrintable(engine), qPrintable(area.name), "window", "open ms", "lists ms", "month ms",
+                        "bare ms", "ratio", "plain ms", "ratio", "year ms", "bare ms", "ratio", "plain ms", "ratio",
+                        "eng ms", "ratio", "cpu", "peak MB", "grid MB", "raw MB", "load");
             for (const bench::WindowCase& c : area.cases(cx)) {
                 if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
                     continue;
