@@ -21,23 +21,39 @@ namespace {
 using Held = Connection::HeldValues::Held;
 static_assert(sizeof(Held) == 16, "a value held in sixteen bytes");
 
+// SQLite: a whole number or a real of the row the statement stands on,
+// held as the driver gives it (a real as the query's precision asks);
+// false for a field of another kind.
+bool heldNumber(sqlite3_stmt* st, int i, QSql::NumericalPrecisionPolicy policy, Held* h)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_INTEGER || (type == SQLITE_FLOAT && policy == QSql::LowPrecisionInt64)) {
+        h->kind = Held::LongLong;
+        h->whole = sqlite3_column_int64(st, i);
+    } else if (type == SQLITE_FLOAT && policy == QSql::LowPrecisionInt32) {
+        h->kind = Held::Int;
+        h->whole = sqlite3_column_int(st, i);
+    } else if (type == SQLITE_FLOAT) {
+        h->kind = Held::Double;
+        h->real = sqlite3_column_double(st, i);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // SQLite: a field of the row the statement stands on as the driver gives
 // it (the same type for each kind of value the engine holds).
 QVariant valueOf(sqlite3_stmt* st, int i, QSql::NumericalPrecisionPolicy policy)
 {
+    Held number{};
+    if (heldNumber(st, i, policy, &number))
+        return Connection::HeldValues(&number, nullptr, nullptr).value(0);
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_BLOB: {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, i));
         return QByteArray(bytes, sqlite3_column_bytes(st, i));
     }
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        if (policy == QSql::LowPrecisionInt32)
-            return QVariant(sqlite3_column_int(st, i));
-        if (policy == QSql::LowPrecisionInt64)
-            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-        return QVariant(sqlite3_column_double(st, i));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default:
@@ -157,34 +173,16 @@ struct HeldGroup {
     {
         for (int i = 0; i < columns; ++i) {
             Held h{};
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                h.kind = Held::LongLong;
-                h.whole = sqlite3_column_int64(st, i);
-                break;
-            case SQLITE_FLOAT:
-                if (policy == QSql::LowPrecisionInt32) {
-                    h.kind = Held::Int;
-                    h.whole = sqlite3_column_int(st, i);
-                } else if (policy == QSql::LowPrecisionInt64) {
-                    h.kind = Held::LongLong;
-                    h.whole = sqlite3_column_int64(st, i);
-                } else {
-                    h.kind = Held::Double;
-                    h.real = sqlite3_column_double(st, i);
-                }
-                break;
-            case SQLITE_TEXT:
+            const bool number = heldNumber(st, i, policy, &h);
+            if (!number && sqlite3_column_type(st, i) == SQLITE_TEXT) {
                 h.kind = Held::Text;
                 h.at = texts.size();
                 FieldText(st, i).appendTo(texts);
                 h.length = qint32(texts.size() - h.at);
-                break;
-            default:
+            } else if (!number) {
                 h.kind = Held::Other;
                 h.at = qsizetype(others.size());
                 others.push_back(valueOf(st, i, policy));
-                break;
             }
             if (i == numberColumn) {
                 if (h.kind == Held::Text)
