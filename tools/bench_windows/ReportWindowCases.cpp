@@ -18,6 +18,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
+#include "reports/framework/ReportDetail.h"
 #include "reports/framework/ReportWindow.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace bench {
 
@@ -168,6 +170,11 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
         bare.ms = 1e300;
         double plainMs = 1e300, cpu = 1e300, bareCpu = 1e300;
         for (int turn = 3; ok && turn > 0; --turn) {
+            // The bare and the plain SQL planned for their values, as the
+            // Detail's statements are while it runs: a kept statement run a
+            // few times would otherwise read a year by a plan made for any
+            // period.
+            std::optional<reports::ValuesPlanned> planned(std::in_place, &cn);
             BareReading once;
             const double cpuBefore = cpuMs();
             if (!readBare(cn, statements, 1, &once))
@@ -192,6 +199,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
                 }
                 plainMs = std::min(plainMs, once.ms);
             }
+            planned.reset(); // the Detail plans its own
             if (turn > 1) {
                 const double cpuBefore = cpuMs();
                 ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));

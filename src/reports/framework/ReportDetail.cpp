@@ -14,32 +14,6 @@ namespace reports {
 
 namespace {
 
-// While a report runs, PostgreSQL plans its statements for the values of
-// each run. A kept statement is otherwise planned once for any values after
-// a few runs: a register read for a month and then for the year read the
-// year as it had the month, through the date index (3.9 s against 2.4 s on
-// a million older rows, twice the time of the same text typed into psql).
-// Only while a report runs: the saves' short statements keep their plans,
-// which the server would otherwise make again at every run.
-class ValuesPlanned {
-public:
-    explicit ValuesPlanned(Connection* cn) : m_cn(cn && cn->isOpen() && cn->dialect().isPg() ? cn : nullptr)
-    {
-        if (m_cn && !m_cn->exec(QStringLiteral("SET plan_cache_mode = force_custom_plan")))
-            m_cn = nullptr;
-    }
-    ~ValuesPlanned()
-    {
-        if (m_cn)
-            m_cn->exec(QStringLiteral("RESET plan_cache_mode"));
-    }
-    ValuesPlanned(const ValuesPlanned&) = delete;
-    ValuesPlanned& operator=(const ValuesPlanned&) = delete;
-
-private:
-    Connection* m_cn;
-};
-
 // What the window is told while the rows are made: the rows made so far (a
 // few times a second), and the builder's percent where it tells one.
 class DetailProgress {
@@ -76,6 +50,18 @@ private:
 };
 
 } // namespace
+
+ValuesPlanned::ValuesPlanned(Connection* cn) : m_cn(cn && cn->isOpen() && cn->dialect().isPg() ? cn : nullptr)
+{
+    if (m_cn && !m_cn->exec(QStringLiteral("SET plan_cache_mode = force_custom_plan")))
+        m_cn = nullptr;
+}
+
+ValuesPlanned::~ValuesPlanned()
+{
+    if (m_cn)
+        m_cn->exec(QStringLiteral("RESET plan_cache_mode"));
+}
 
 QString detailStep(qint64 rows)
 {

@@ -49,6 +49,24 @@ struct DetailRead {
     std::optional<report_output::GridLayoutRead> design;
 };
 
+// While a report runs, PostgreSQL plans its statements for the values of
+// each run. A kept statement is otherwise planned once for any values after
+// a few runs: a register read for a month and then for the year read the
+// year as it had the month, through the date index (3.9 s against 2.4 s on
+// a million older rows, twice the time of the same text typed into psql).
+// Only while a report runs: the saves' short statements keep their plans,
+// which the server would otherwise make again at every run.
+class ValuesPlanned {
+public:
+    explicit ValuesPlanned(Connection* cn);
+    ~ValuesPlanned();
+    ValuesPlanned(const ValuesPlanned&) = delete;
+    ValuesPlanned& operator=(const ValuesPlanned&) = delete;
+
+private:
+    Connection* m_cn;
+};
+
 // Reads `run` with `build` into a table of `columns` columns and from it
 // into `rows` (a model shaped as the grid it is for: GridModel::copyShape),
 // on `work`, and hands what was read to `then` once the work has ended, on
