@@ -243,6 +243,45 @@ private slots:
         }
     }
 
+    // A table whose columns are made from its data (a pivot) put beside
+    // into a grid shaped with the description's fewer columns: the grid
+    // takes the made columns before the first row, and every row's texts
+    // are those of the table rendered at once.
+    void madeColumnsBeside()
+    {
+        const auto build = [](ReportTable& t) {
+            QList<Column> made{{QStringLiteral("Particulars"), 3000, GridAlign::LeftCentre}};
+            for (int m = 1; m <= 6; ++m)
+                made.append({QStringLiteral("M%1").arg(m), 900, GridAlign::RightCentre});
+            t.setMadeColumns(made);
+            for (int i = 0; i < 2500; ++i) {
+                ReportRow& r = t.add();
+                r.cells[0] = Cell::of(QStringLiteral("ITEM %1").arg(i % 97));
+                for (int m = 1; m <= 6; ++m)
+                    r.cells[size_t(m)] = Cell::tons(Decimal(i * m));
+            }
+        };
+        ReportTable whole(2);
+        build(whole);
+        GridModel at;
+        at.setCols(2);
+        renderTable(whole, at);
+
+        GridModel beside;
+        beside.setCols(2);
+        {
+            RenderThread out(beside, {});
+            ReportTable t(2);
+            out.follow(t);
+            build(t);
+            t.flush();
+            out.finish();
+        }
+        QCOMPARE(beside.cols(), 7);
+        QCOMPARE(beside.rowTexts(0), at.rowTexts(0));
+        QCOMPARE(shape(beside), shape(at));
+    }
+
     // Rows showing texts their table keeps (the builder's names, gone with
     // the builder) and short texts held in the cell: the grid beside shows
     // every one of them after the builder has returned, and a cell's text

@@ -1,21 +1,25 @@
 #include "RenderThread.h"
 
+#include "platform/grid/GridModel.h"
+
 #include <utility>
 
 namespace reports {
 
 namespace {
 
-// Batches waiting for the grid: with the one being put and the one being
-// made, four batches of rows at most are held at once.
+// Batches waiting at each of the two threads: with the one being made, the
+// two being worked on and those queued, seven batches of rows at most are
+// held at once.
 constexpr size_t kBatchesQueued = 2;
 
 } // namespace
 
 RenderThread::RenderThread(GridModel& model, std::function<bool()> stopped)
-    : m_renderer(model), m_stopped(std::move(stopped))
+    : m_texts(model.cols()), m_renderer(model), m_stopped(std::move(stopped))
 {
-    m_thread = std::thread([this] { run(); });
+    m_textThread = std::thread([this] { makeTexts(); });
+    m_putThread = std::thread([this] { putRows(); });
 }
 
 RenderThread::~RenderThread() { finish(); }
@@ -31,54 +35,87 @@ void RenderThread::follow(ReportTable& table, std::function<void(const ReportTab
 
 void RenderThread::hand(ReportTable& table)
 {
-    std::vector<ReportRow> room;
+    PreparedBatch p;
     {
         std::unique_lock lock(m_lock);
-        m_room.wait(lock, [this] { return m_queue.size() < kBatchesQueued; });
+        m_changed.wait(lock, [this] { return m_taken.size() < kBatchesQueued; });
         if (!m_spare.empty()) {
-            room = std::move(m_spare.back());
+            p = std::move(m_spare.back());
             m_spare.pop_back();
         }
     }
-    RowBatch batch = table.take(std::move(room));
+    p.batch = table.take(std::move(p.batch.rows));
     {
         const std::lock_guard lock(m_lock);
-        m_queue.push_back(std::move(batch));
+        m_taken.push_back(std::move(p));
     }
-    m_queued.notify_one();
+    m_changed.notify_all();
 }
 
-void RenderThread::run()
+void RenderThread::makeTexts()
 {
     for (;;) {
-        RowBatch batch;
+        PreparedBatch p;
         {
             std::unique_lock lock(m_lock);
-            m_queued.wait(lock, [this] { return !m_queue.empty() || m_ending; });
-            if (m_queue.empty())
+            m_changed.wait(lock, [this] { return !m_taken.empty() || m_ending; });
+            if (m_taken.empty()) {
+                m_textsDone = true;
+                lock.unlock();
+                m_changed.notify_all();
                 return;
-            batch = std::move(m_queue.front());
-            m_queue.pop_front();
+            }
+            p = std::move(m_taken.front());
+            m_taken.pop_front();
         }
-        m_room.notify_one();
+        m_changed.notify_all();
+        if (!m_stopped || !m_stopped()) {
+            m_texts.prepare(p);
+        } else { // its rows go nowhere: no texts of another batch stay with it
+            p.cols = -1;
+            p.texts.clear();
+        }
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [this] { return m_made.size() < kBatchesQueued; });
+            m_made.push_back(std::move(p));
+        }
+        m_changed.notify_all();
+    }
+}
+
+void RenderThread::putRows()
+{
+    for (;;) {
+        PreparedBatch p;
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [this] { return !m_made.empty() || m_textsDone; });
+            if (m_made.empty())
+                return;
+            p = std::move(m_made.front());
+            m_made.pop_front();
+        }
+        m_changed.notify_all();
         if (!m_stopped || !m_stopped()) // the rows of a run stopped go nowhere
-            m_renderer.put(batch);
+            m_renderer.put(p);
         const std::lock_guard lock(m_lock);
         if (m_spare.size() <= kBatchesQueued)
-            m_spare.push_back(std::move(batch.rows));
+            m_spare.push_back(std::move(p));
     }
 }
 
 void RenderThread::finish()
 {
-    if (!m_thread.joinable())
+    if (!m_textThread.joinable())
         return;
     {
         const std::lock_guard lock(m_lock);
         m_ending = true;
     }
-    m_queued.notify_one();
-    m_thread.join();
+    m_changed.notify_all();
+    m_textThread.join();
+    m_putThread.join();
 }
 
 QList<QStringList> RenderThread::longestTexts() const { return m_renderer.longestTexts(); }

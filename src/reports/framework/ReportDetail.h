@@ -3,8 +3,9 @@
 // that the window goes on answering while a year is read: the builder runs
 // on a thread of its own with a connection of its own (the year's, or the
 // local file's for a report of the local data), its rows go in batches into
-// a model apart from the grid shown (put there by a thread of the work's own
-// while the builder goes on: RenderThread), and the window's bar and step tell how
+// a model apart from the grid shown (put there by two threads of the work's
+// own, one making their texts and one putting them, while the builder goes
+// on: RenderThread), and the window's bar and step tell how
 // far the run has come (the rows made so far, and the builder's percent
 // where it tells one). Cancel stops the run. The window then trades the
 // model with its grid's (GridModel::swapContents): a run cancelled leaves

@@ -25,7 +25,47 @@ bool sameStyle(const ReportRow& a, const ReportRow& b)
            && std::equal(a.styles.begin(), a.styles.end(), b.styles.begin(), b.styles.end(), same);
 }
 
+// The grid's texts of a row of a grid of `cols` columns: a text cell viewed
+// where its characters are, any other written into its room of `chars`
+// (WriteRoom a cell) or, where it writes none, made a text kept in `owned`
+// (whose characters stay where they are as the list grows). Cells past the
+// row's are empty.
+void rowTexts(const ReportRow& r, int cols, RowText* texts, char* chars, QStringList& owned)
+{
+    const int n = std::min(int(r.cells.size()), cols);
+    for (int c = 0; c < n; ++c) {
+        const Cell& cell = r.cells[size_t(c)];
+        char* room = chars + size_t(c) * Cell::WriteRoom;
+        if (cell.format == CellFormat::Text) {
+            texts[c] = RowText(reinterpret_cast<const char16_t*>(cell.text.constData()), cell.text.size());
+        } else if (const int length = cell.write(room); length >= 0) {
+            texts[c] = length > 0 ? RowText(room, std::min(length, Cell::WriteRoom)) : RowText();
+        } else {
+            owned.append(cell.toString());
+            const QString& made = owned.constLast();
+            texts[c] = RowText(reinterpret_cast<const char16_t*>(made.constData()), made.size());
+        }
+    }
+    std::fill(texts + n, texts + cols, RowText());
+}
+
 } // namespace
+
+void BatchTexts::prepare(PreparedBatch& p)
+{
+    if (!m_columnsSet && !p.batch.madeColumns.isEmpty()) {
+        m_columnsSet = true;
+        m_cols = int(p.batch.madeColumns.size());
+    }
+    const size_t rows = p.batch.rows.size(), cols = size_t(std::max(m_cols, 0));
+    p.cols = int(cols);
+    p.texts.resize(rows * cols);
+    p.chars.resize(rows * cols * size_t(Cell::WriteRoom));
+    p.owned.clear();
+    for (size_t i = 0; i < rows; ++i)
+        rowTexts(p.batch.rows[i], int(cols), p.texts.data() + i * cols, p.chars.data() + i * cols * size_t(Cell::WriteRoom),
+                 p.owned);
+}
 
 QString rowMarker(RowKind kind)
 {
@@ -59,20 +99,39 @@ void GridRenderer::put(const ReportTable& table) { put(table.madeColumns(), tabl
 
 void GridRenderer::put(const RowBatch& batch) { put(batch.madeColumns, batch.rows, batch.boxes); }
 
+void GridRenderer::put(const PreparedBatch& p)
+{
+    setColumns(p.batch.madeColumns);
+    const size_t cols = size_t(p.cols);
+    if (p.cols == m_model.cols())
+        for (size_t i = 0; i < p.batch.rows.size(); ++i)
+            append(p.batch.rows[i], std::span<const RowText>(p.texts).subspan(i * cols, cols));
+    else // made for other columns than the grid has: made again here
+        for (const ReportRow& r : p.batch.rows)
+            row(r);
+    for (const ReportTable::ColumnBox& b : p.batch.boxes)
+        m_model.boxColumns(b.first, b.last, b.colour);
+}
+
+void GridRenderer::setColumns(const QList<Column>& cols)
+{
+    if (m_columnsSet || cols.isEmpty())
+        return;
+    m_columnsSet = true;
+    m_model.clearData();
+    m_styled.clear();
+    m_longest = LongestRows();
+    m_model.setCols(int(cols.size()));
+    for (int c = 0; c < cols.size(); ++c) {
+        m_model.setText(0, c, cols[c].caption);
+        m_model.setAlignment(c, columnAlignment(cols[c].align));
+    }
+}
+
 void GridRenderer::put(const QList<Column>& cols, std::span<const ReportRow> rows,
                        const QList<ReportTable::ColumnBox>& boxes)
 {
-    if (!m_columnsSet && !cols.isEmpty()) {
-        m_columnsSet = true;
-        m_model.clearData();
-        m_styled.clear();
-        m_longest = LongestRows();
-        m_model.setCols(int(cols.size()));
-        for (int c = 0; c < cols.size(); ++c) {
-            m_model.setText(0, c, cols[c].caption);
-            m_model.setAlignment(c, columnAlignment(cols[c].align));
-        }
-    }
+    setColumns(cols);
     for (const ReportRow& r : rows)
         row(r);
     for (const ReportTable::ColumnBox& b : boxes)
@@ -86,24 +145,21 @@ void GridRenderer::follow(ReportTable& table)
 
 void GridRenderer::row(const ReportRow& r)
 {
-    static_assert(Cell::WriteRoom <= RowScratch::Room);
-    if (m_scratch.cols() != m_model.cols())
-        m_scratch = RowScratch(m_model.cols());
-    m_scratch.clear();
-    const int n = std::min(int(r.cells.size()), m_model.cols());
-    for (int c = 0; c < n; ++c) {
-        const Cell& cell = r.cells[size_t(c)];
-        if (cell.format == CellFormat::Text)
-            m_scratch.view(c, cell.text);
-        else if (const int length = cell.write(m_scratch.room(c)); length >= 0)
-            m_scratch.written(c, length);
-        else
-            m_scratch.own(c, cell.toString());
+    const size_t cols = size_t(std::max(m_model.cols(), 0));
+    if (m_texts.size() != cols) {
+        m_texts.resize(cols);
+        m_chars.resize(cols * size_t(Cell::WriteRoom));
     }
-    const int g = m_model.appendRow(m_scratch.texts());
+    m_owned.clear();
+    rowTexts(r, int(cols), m_texts.data(), m_chars.data(), m_owned);
+    append(r, m_texts);
+}
+
+void GridRenderer::append(const ReportRow& r, std::span<const RowText> texts)
+{
+    const int g = m_model.appendRow(texts);
     if (m_longest.cols() != m_model.cols())
         m_longest = LongestRows(m_model.cols());
-    const std::span<const RowText> texts = m_scratch.texts();
     for (int c = 0; c < m_model.cols(); ++c)
         m_longest.see(c, int(texts[size_t(c)].size()), g);
     if (r.hasKey)

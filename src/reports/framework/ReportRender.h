@@ -8,7 +8,9 @@
 // hears of them once the renderer is done.
 #include "ReportTable.h"
 #include "platform/grid/LongestRows.h"
-#include "platform/grid/RowScratch.h"
+#include "platform/grid/RowTexts.h"
+
+#include <vector>
 
 class GridModel;
 
@@ -19,6 +21,30 @@ Qt::Alignment columnAlignment(int code);
 
 // The marker the grid keeps in column 0 of a row of this kind ("" none).
 QString rowMarker(RowKind kind);
+
+// A batch of rows with their texts made as the grid takes them (numbers
+// and dates written, text cells viewed where they are): the first half of
+// putting rows into a grid, done apart from the model (RenderThread makes a
+// batch's texts on one thread while another puts the batch before).
+struct PreparedBatch {
+    RowBatch batch;
+    int cols = 0;
+    std::vector<RowText> texts; // cols a row
+    std::vector<char> chars;    // the written cells, WriteRoom a cell
+    QStringList owned;          // texts made for cells that write none
+};
+
+// Makes the texts of batches for a grid whose columns are `cols` until a
+// batch brings columns made from the data (as GridRenderer takes them).
+class BatchTexts {
+public:
+    explicit BatchTexts(int cols) : m_cols(cols) {}
+    void prepare(PreparedBatch& p);
+
+private:
+    int m_cols;
+    bool m_columnsSet = false;
+};
 
 class GridRenderer {
 public:
@@ -32,6 +58,8 @@ public:
     void put(const ReportTable& table);
     // The same of rows taken from a table (ReportTable::take).
     void put(const RowBatch& batch);
+    // The same of a batch whose texts are made (BatchTexts).
+    void put(const PreparedBatch& prepared);
     // Hands every row of `table` here from now on, as it is made.
     void follow(ReportTable& table);
     // The longest texts of each column of the rows put in, found as they
@@ -40,9 +68,12 @@ public:
     QList<QStringList> longestTexts() const;
 
 private:
+    void setColumns(const QList<Column>& madeColumns);
     void put(const QList<Column>& madeColumns, std::span<const ReportRow> rows,
              const QList<ReportTable::ColumnBox>& boxes);
     void row(const ReportRow& r);
+    // The row into the grid with its texts made (cols() of them).
+    void append(const ReportRow& r, std::span<const RowText> texts);
     // Sets the row's colours, bold, rule and marker on grid row g.
     void style(const ReportRow& r, int g);
 
@@ -59,7 +90,9 @@ private:
     size_t m_nextStyled = 0;
     // A row's texts on their way: numbers and dates written once, straight
     // into the grid's row, text cells read where they are.
-    RowScratch m_scratch{0};
+    std::vector<RowText> m_texts;
+    std::vector<char> m_chars;
+    QStringList m_owned;
     LongestRows m_longest;
 };
 
