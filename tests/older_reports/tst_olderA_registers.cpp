@@ -486,6 +486,51 @@ private slots:
         QCOMPARE(qotest::rowTexts(t), rows);
     }
 
+    // A document whose party the master lacks (its party deleted) is one of
+    // a party without a GST number: its bill in B2CS and All with the name,
+    // GST number and state empty, none in B2B; its credit note is not
+    // among the returns.
+    void documentsOfAPartyTheMasterLacks_data() { QO_ENGINE_DATA(); }
+    void documentsOfAPartyTheMasterLacks()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        Connection& y = CnYear();
+        QVERIFY(qotest::olderBill(y, "6", QDate(2024, 5, 2), 99, 2, 2, "1000", "25", "25", true, "1050"));
+        RowValues note{{QStringLiteral("id"), 3},         {QStringLiteral("type"), 2},
+                       {QStringLiteral("invno"), QStringLiteral("CN3")}, {QStringLiteral("date"), QDate(2024, 6, 12)},
+                       {QStringLiteral("pcode"), 99},     {QStringLiteral("pcodec"), 4},
+                       {QStringLiteral("bamt"), 500},     {QStringLiteral("vaton"), 500},
+                       {QStringLiteral("amount"), 500}};
+        QVERIFY(RowWriter(y, QStringLiteral("crnt")).insert(note).ok);
+        QVERIFY(qotest::purchase(y, 4, "LOST/1", QDate(2024, 5, 20), 99, 6, 1180, 90, 90, 0, {{4, 1000, 9, 90, 9, 90}}));
+        for (const auto& [cls, bills] : {std::pair{ReturnClass::B2B, QStringList{"1", "5"}},
+                                         std::pair{ReturnClass::B2CS, QStringList{"2", "3", "6"}},
+                                         std::pair{ReturnClass::All, QStringList{"1", "2", "3", "6", "4", "5"}}}) {
+            ReportTable t;
+            SalesRegisterExtra x;
+            QString error;
+            SalesRegisterFilter f = salesOf(cls);
+            f.returns = true;
+            QVERIFY2(buildSalesRegister(y, f, t, &x, &error), qPrintable(error));
+            QStringList numbers = billNumbers(t);
+            numbers.removeAll(QStringLiteral("CN1"));
+            QCOMPARE(numbers, bills);
+            const QStringList rows = qotest::rowTexts(t, {0, 1, 2, 3, 4});
+            QVERIFY(!rows.join(QLatin1Char('\n')).contains(QStringLiteral("CN3")));
+            if (bills.contains(QStringLiteral("6")))
+                QVERIFY2(rows.contains(QStringLiteral("6|02-05-2024|||1050.00")), qPrintable(rows.join(QLatin1Char('\n'))));
+        }
+        for (const auto& [cls, shown] : {std::pair{ReturnClass::B2B, false}, std::pair{ReturnClass::B2CS, true}}) {
+            ReportTable t(12);
+            QString error;
+            QVERIFY2(buildPurchaseRegister(y, {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, -1, cls}, t, &error),
+                     qPrintable(error));
+            QCOMPARE(qotest::rowTexts(t).contains(QStringLiteral("4|LOST/1|20-May-24|||-|1000.00|18.00|90.00|90.00||1180.00")),
+                     shown);
+        }
+    }
+
     // A supplier and a tax type chosen together narrow the bills on both
     // engines (their numbers are bound, never joined to the next word).
     void purchaseSupplierAndType_data() { QO_ENGINE_DATA(); }

@@ -128,6 +128,22 @@ private slots:
                                 [&](const GstRegisterRow& r) { type << r.invoiceNo; }, nullptr));
         QCOMPARE(party, QStringList{"GT/1"});
         QCOMPARE(type, QStringList{"GT/2"});
+
+        // A bill whose party the master lacks (deleted) is listed, its
+        // party's texts empty.
+        QVERIFY(CnYear().exec(QStringLiteral("UPDATE Sale SET Pmid = 999 WHERE InvoiceNo = 'GT/2'")));
+        QStringList lost;
+        QVERIFY(readGstRegister(CnYear(), {QDate(2024, 5, 1), QDate(2024, 5, 31)}, [&](const GstRegisterRow& r) {
+            lost << QStringList{r.invoiceNo, r.party, r.gstin, r.placeOfSupply, r.bill.toString(2)}.join(QLatin1Char('|'));
+        }, nullptr));
+        QCOMPARE(lost, (QStringList{"GT/1|SHREE BUILDERS|24ABCDE1234F1Z5|24-Gujarat|1956.00", "GT/2|||-|761.00"}));
+        // So is it among the daily sales, each row with its party's name and GST number.
+        QStringList daily;
+        QVERIFY(readDailySales(CnYear(), {QDate(2024, 5, 1), QDate(2024, 5, 31), {}, {}}, [&](const DailySaleRow& r) {
+            daily << QStringList{r.invoiceNo, r.item, r.party, r.gstNo}.join(QLatin1Char('|'));
+        }, nullptr));
+        QCOMPARE(daily, (QStringList{"GT/1|20 MM|SHREE BUILDERS|24ABCDE1234F1Z5", "GT/1|20 MM|SHREE BUILDERS|24ABCDE1234F1Z5",
+                                     "GT/2|DUST||"}));
     }
 
     // The statement and its summary read the same rows: with "R.P Qty" the

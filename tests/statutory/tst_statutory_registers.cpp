@@ -327,6 +327,13 @@ void tst_statutory_registers::inwardJForm()
     QVERIFY2(s.ok, qPrintable(ui.messages().join('\n')));
     QCOMPARE(s.value(QStringLiteral("A2")), QStringLiteral("Details of Dispatches QUARRY ONE"));
     QCOMPARE(s.rowValues(6).mid(0, 3), (QStringList{"01-May-2024", "RAM TRADERS", "20 MM"}));
+
+    // A pass whose party and material the masters lack (deleted) is listed
+    // with those names empty.
+    QVERIFY(CnYear().exec(QStringLiteral("UPDATE RoyaltyPass SET PartyMid = 999, Imid = 999 WHERE dbc = 'ROYL'")));
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(rowsOf(w.get(), "grdReport").value(0).mid(0, 6),
+             (QStringList{"01-May-2024", "", "", "00300", "GJ01AB1234", "14.000"}));
 }
 
 void tst_statutory_registers::jFormFormControls_data()

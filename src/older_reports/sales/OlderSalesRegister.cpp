@@ -1,5 +1,7 @@
 #include "OlderSalesRegister.h"
 
+#include "OlderParties.h"
+
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/grid/GridAlign.h"
@@ -73,9 +75,10 @@ QString slotColumns(int slotCount)
 
 // The documents of one book (Sale or crnt) over the period, limited by the
 // filter (the tax type only when asked), with the columns the register
-// reads: the book's own condition, its join to the parties, its remark.
-SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
-                       const QString& remark, int slotCount, bool byType)
+// reads: the book's own condition, its remark. Their parties are named from
+// the master read once (OlderParties).
+SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& remark,
+                       int slotCount, bool byType)
 {
     SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     if (f.party != 0)
@@ -84,27 +87,29 @@ SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const
         where = where && SqlCond(QStringLiteral("s.PCodeC = ?"), {f.salesAccount});
     if (byType && f.taxType >= 0)
         where = where && SqlCond(QStringLiteral("s.Type = ?"), {f.taxType});
-    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.Amount"));
-    const QString columns = QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, "
-                                           "s.Round, s.SGST_A, s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
+    where = where && returnClassCondition(f.returnClass, QStringLiteral("s.Pcode"), QStringLiteral("s.Amount"));
+    const QString columns = QStringLiteral("SELECT s.Id, s.Invno, s.Date, s.Pcode, s.Amount, s.Round, s.SGST_A, "
+                                           "s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
                             + remark + slotColumns(slotCount);
-    return SqlCond(columns + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
-                       + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
+    return SqlCond(columns + QStringLiteral(" FROM ") + table + QStringLiteral(" s") + where.where()
                        + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
                    where.values);
 }
 
-// The credit notes: every one of the period, of any tax type.
+// The credit notes: every one of the period, of any tax type, whose party
+// the master holds.
 SqlCond notesQuery(const SalesRegisterFilter& f)
 {
-    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
-                          false);
+    return documentsQuery(f, QStringLiteral("crnt"),
+                          SqlCond(QStringLiteral("EXISTS (SELECT 1 FROM pmast g WHERE g.pcode = s.Pcode)")),
+                          QStringLiteral("''"), kNoteSlots, false);
 }
 
 // Each document handed on as it is read, a day's in the numbers' order: a
 // year of bills is not held. `each` runs beside the reading, on a thread of
 // its own (Connection::forEachRowByNumberBeside): it uses no connection.
-bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
+bool readBills(Connection& cn, const SqlCond& q, int slotCount, const OlderParties& parties,
+               const std::function<void(const Bill& b)>& each)
 {
     // One bill's room kept from row to row.
     Bill b;
@@ -113,21 +118,22 @@ bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::funct
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
         b.date = DateFromDb(r.value(2));
-        b.party = r.value(3).toString();
-        b.gstNo = r.value(4).toString();
-        b.acType = r.value(5).toInt();
-        b.amount = Decimal::fromVariant(r.value(6));
-        b.round = Decimal::fromVariant(r.value(7));
-        b.sgst = Decimal::fromVariant(r.value(8));
-        b.cgst = Decimal::fromVariant(r.value(9));
-        b.igst = Decimal::fromVariant(r.value(10));
-        b.taxable = Decimal::fromVariant(r.value(11));
-        b.type = r.value(12).toInt();
-        b.remark = r.value(13).toString();
+        const OlderParty& party = parties.of(r.value(3));
+        b.party = party.name;
+        b.gstNo = party.gstNo;
+        b.acType = party.acType;
+        b.amount = Decimal::fromVariant(r.value(4));
+        b.round = Decimal::fromVariant(r.value(5));
+        b.sgst = Decimal::fromVariant(r.value(6));
+        b.cgst = Decimal::fromVariant(r.value(7));
+        b.igst = Decimal::fromVariant(r.value(8));
+        b.taxable = Decimal::fromVariant(r.value(9));
+        b.type = r.value(10).toInt();
+        b.remark = r.value(11).toString();
         for (int n = 0; n < slotCount; ++n)
-            b.taxSlots[size_t(n)] = {Decimal::fromVariant(r.value(14 + 3 * n)),
-                                     Decimal::fromVariant(r.value(15 + 3 * n)),
-                                     Decimal::fromVariant(r.value(16 + 3 * n))};
+            b.taxSlots[size_t(n)] = {Decimal::fromVariant(r.value(12 + 3 * n)),
+                                     Decimal::fromVariant(r.value(13 + 3 * n)),
+                                     Decimal::fromVariant(r.value(14 + 3 * n))};
         each(b);
         return true;
     });
@@ -308,8 +314,8 @@ private:
 
 SqlCond salesRegisterQuery(const SalesRegisterFilter& f)
 {
-    return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
-                          QStringLiteral("s.Rmk"), kSaleSlots, true);
+    return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("s.Rmk"),
+                          kSaleSlots, true);
 }
 
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTable& detail, SalesRegisterExtra* extra,
@@ -322,7 +328,8 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     };
     QList<Rate> rates;
     QHash<int, TaxType> types;
-    if (!readRates(cn, &rates) || !readTypes(cn, &types))
+    OlderParties parties;
+    if (!readRates(cn, &rates) || !readTypes(cn, &types) || !parties.read(cn))
         return failed();
     // The period is read once: an untaxed type's column is added at the
     // right end when its first document is met, the rows written as they are
@@ -363,7 +370,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     extra->untypedBills.clear();
 
     RegisterWriter sales(detail, *extra, n);
-    if (!readBills(cn, salesRegisterQuery(f), kSaleSlots, [&](const Bill& b) {
+    if (!readBills(cn, salesRegisterQuery(f), kSaleSlots, parties, [&](const Bill& b) {
             const QString party = b.acType == 10 ? QStringLiteral("Cash : ") + b.remark : b.party;
             // A bill without a tax type is listed with its amounts and named to
             // the user; the register goes on to its end.
@@ -395,7 +402,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     RegisterWriter returns(detail, *extra, n);
     // A credit note's row carries its id negated: the drill-down tells the
     // two books apart by it.
-    if (!readBills(cn, notesQuery(f), kNoteSlots, [&](const Bill& b) {
+    if (!readBills(cn, notesQuery(f), kNoteSlots, parties, [&](const Bill& b) {
             returns.bill(b, layout.place(b), -b.id, b.party, QStringLiteral("MONTH : "));
         }))
         return failed();

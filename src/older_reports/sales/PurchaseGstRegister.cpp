@@ -1,12 +1,13 @@
 #include "PurchaseGstRegister.h"
 
+#include "OlderParties.h"
+
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace older_reports {
 
@@ -18,23 +19,22 @@ constexpr int kPurcSlots = 7;
 enum { PColSerial, PColBill, PColDate, PColName, PColGstin, PColPlace, PColTaxable, PColRate, PColCgst, PColSgst,
        PColIgst, PColAmount };
 // The query's columns before the slots.
-enum { PBill, PCgstA, PSgstA, PIgstA, PId, PGstNo, PName, PInvNo, PDate, PStateNo, PStateName, PFirstSlot };
+enum { PBill, PCgstA, PSgstA, PIgstA, PId, PParty, PInvNo, PDate, PFirstSlot };
 
 } // namespace
 
 SqlCond purchaseRegisterQuery(const Dialect& d, const PurchaseRegisterFilter& f)
 {
-    QString sql = QStringLiteral("SELECT c.Bill_No, c.CGST_A, c.SGST_A, c.IGST_A, c.id, p.GSTNo, p.pname, c.InvNo, c.Date, "
-                                 "s.StateNo, s.Name");
+    QString sql = QStringLiteral("SELECT c.Bill_No, c.CGST_A, c.SGST_A, c.IGST_A, c.id, c.PCode, c.InvNo, c.Date");
     for (int n = 1; n <= kPurcSlots; ++n)
         sql += QStringLiteral(", c.vaton%1, c.vatp%1, c.vata%1, c.avatp%1, c.avata%1").arg(n);
-    sql += QStringLiteral(" FROM (Purc c LEFT JOIN pmast p ON p.pcode = c.PCode) LEFT JOIN StateMast s ON s.Id = p.StateCode");
+    sql += QStringLiteral(" FROM Purc c");
     SqlCond where(QStringLiteral("c.Dbc = 'PURC' AND c.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     if (f.supplier != 0)
         where = where && SqlCond(QStringLiteral("c.PCode = ?"), {f.supplier});
     if (f.taxType >= 0)
         where = where && SqlCond(QStringLiteral("c.Type = ?"), {f.taxType});
-    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("c.Amount"));
+    where = where && returnClassCondition(f.returnClass, QStringLiteral("c.PCode"), QStringLiteral("c.Amount"));
     return SqlCond(sql + where.where() + QStringLiteral(" ORDER BY ") + d.numberOrder(QStringLiteral("c.InvNo"))
                        + QStringLiteral(", c.id"),
                    where.values);
@@ -46,6 +46,15 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
     // every bill, whatever its tax totals say.
     const int summed[] = {PColTaxable, PColCgst, PColSgst, PColIgst, PColAmount};
     Decimal sums[5];
+    // The suppliers' names, GST numbers and states read once.
+    OlderParties parties;
+    if (!parties.read(cn)) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    // A supplier's GST number and place as the rows show them, made once.
+    QHash<const OlderParty*, std::pair<QString, QString>> partyTexts;
     const SqlCond q = purchaseRegisterQuery(cn.dialect(), f);
     // Each day's text made once (the bills come by number, their days in turn).
     QHash<qint64, QString> dayTexts;
@@ -55,11 +64,15 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
             it = dayTexts.insert(d.toJulianDay(), d.toString(QStringLiteral("dd-MMM-yy")));
         return *it;
     };
-    const bool ok = cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+    // The rows made on a thread of their own while the next bills are read.
+    const bool ok = cn.forEachRowBeside(q.sql, q.values, [&](const Connection::HeldValues& r) {
         const bool intraState = (Decimal::fromVariant(r.value(PCgstA)) + Decimal::fromVariant(r.value(PSgstA))) > Decimal();
         const bool interState = Decimal::fromVariant(r.value(PIgstA)) > Decimal();
-        const QString stateNo = r.value(PStateNo).toString().trimmed();
-        const QString place = stateNo + QLatin1Char('-') + r.value(PStateName).toString();
+        const OlderParty& party = parties.of(r.value(PParty));
+        auto texts = partyTexts.constFind(&party);
+        if (texts == partyTexts.cend())
+            texts = partyTexts.insert(&party, {ReplaceSpecialChars(party.gstNo),
+                                               party.stateNo.trimmed() + QLatin1Char('-') + party.stateName});
         for (int n = 0; n < kPurcSlots; ++n) {
             const int at = PFirstSlot + 5 * n;
             const Decimal taxable = Decimal::fromVariant(r.value(at));
@@ -71,9 +84,9 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
             row.cells[PColSerial] = textCell(r.value(PInvNo));
             row.cells[PColBill] = textCell(r.value(PBill));
             row.cells[PColDate] = Cell::of(dayText(DateFromDb(r.value(PDate))));
-            row.cells[PColName] = textCell(r.value(PName));
-            row.cells[PColGstin] = Cell::of(ReplaceSpecialChars(r.value(PGstNo).toString()));
-            row.cells[PColPlace] = Cell::of(place);
+            row.cells[PColName] = Cell::of(party.name);
+            row.cells[PColGstin] = Cell::of(texts->first);
+            row.cells[PColPlace] = Cell::of(texts->second);
             row.cells[PColTaxable] = Cell::money(taxable);
             row.cells[PColRate] = Cell::money(Decimal::fromVariant(r.value(at + 1)) + Decimal::fromVariant(r.value(at + 3)));
             if (intraState) {

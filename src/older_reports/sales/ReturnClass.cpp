@@ -41,10 +41,14 @@ ReturnClass returnClassOf(const reports::ReportRun& run, bool allFirst)
     return i >= 0 && i < order.size() ? order[i] : ReturnClass::B2B;
 }
 
-SqlCond returnClassCondition(ReturnClass c, const QString& gstNo, const QString& amount)
+SqlCond returnClassCondition(ReturnClass c, const QString& partyKey, const QString& amount)
 {
-    const QString registered = QStringLiteral("COALESCE(TRIM(%1), '') <> ''").arg(gstNo);
-    const QString unregistered = QStringLiteral("COALESCE(TRIM(%1), '') = ''").arg(gstNo);
+    // Asked of the master beside the documents (a semi-join), so that their
+    // read carries none of the party's columns.
+    const QString registered =
+        QStringLiteral("EXISTS (SELECT 1 FROM pmast g WHERE g.pcode = %1 AND COALESCE(TRIM(g.GSTNo), '') <> '')")
+            .arg(partyKey);
+    const QString unregistered = QStringLiteral("NOT ") + registered;
     switch (c) {
     case ReturnClass::All: return {};
     case ReturnClass::B2B: return SqlCond(registered);

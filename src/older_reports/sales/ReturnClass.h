@@ -16,8 +16,9 @@ reports::ControlDef returnClassFrame(bool allFirst);
 // The class the run chose in that frame.
 ReturnClass returnClassOf(const reports::ReportRun& run, bool allFirst);
 
-// The condition of the class over a GST number column and an amount column
-// (empty for All); the threshold is bound.
-SqlCond returnClassCondition(ReturnClass c, const QString& gstNo, const QString& amount);
+// The condition of the class over a document's party key column (the
+// party's GST number in pmast; a party the master lacks has none) and its
+// amount column (empty for All); the threshold is bound.
+SqlCond returnClassCondition(ReturnClass c, const QString& partyKey, const QString& amount);
 
 } // namespace older_reports

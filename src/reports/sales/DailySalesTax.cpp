@@ -5,6 +5,7 @@
 #include "core/routines/Dates.h"
 #include "core/routines/SqlCond.h"
 #include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
 
 #include <vector>
 
@@ -44,24 +45,30 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
     SqlCond where(QStringLiteral("d.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     addKeys(where, QStringLiteral("d.Pmid"), f.parties);
     addKeys(where, QStringLiteral("a.Imid"), f.items);
+    // The parties' names and GST numbers read once, not joined to each line.
+    KeyedNames parties;
+    if (!parties.read(cn, QStringLiteral("SELECT Id, Name, Gsttinno FROM PartyMaster"), 2)) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
     // The lines in the rows' order, the lines of one row together: a bill's
     // lines of one material, unit, rate and taxes (each line alone when
     // asked) are summed as they come, not grouped by the database and then
     // sorted again.
     const QString sql =
-        QStringLiteral("SELECT a.Qty, a.Amt, c.Name, a.Unit, a.RateWithoutTax, d.InvoiceNo, d.Date, b.Name, "
-                       "b.Gsttinno, d.Id, d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate, a.Vat, a.AddiVat, a.Id "
-                       "FROM ((SaleIled a JOIN Sale d ON d.Id = a.SaleId) LEFT JOIN PartyMaster b ON b.Id = d.Pmid) "
-                       "LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
+        QStringLiteral("SELECT a.Qty, a.Amt, c.Name, a.Unit, a.RateWithoutTax, d.InvoiceNo, d.Date, d.Pmid, d.Id, "
+                       "d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate, a.Vat, a.AddiVat, a.Id "
+                       "FROM (SaleIled a JOIN Sale d ON d.Id = a.SaleId) LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
         + where.sql
         + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax, a.Unit, a.Vat, a.AddiVat")
         + (f.eachLine ? QStringLiteral(", a.Id") : QString());
     // What makes a row: the bill, the material's name, the unit, the rate
     // and the taxes (and the line itself when each line is a row); a null
     // is a value of its own, as the database groups it.
-    std::vector<int> keyFields{9, 2, 3, 4, 13, 14};
+    std::vector<int> keyFields{8, 2, 3, 4, 12, 13};
     if (f.eachLine)
-        keyFields.push_back(15);
+        keyFields.push_back(14);
     std::vector<QVariant> key(keyFields.size());
     const auto sameRow = [&](const Connection::HeldValues& q) {
         for (size_t i = 0; i < keyFields.size(); ++i) {
@@ -92,12 +99,12 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
             r.rate = Decimal::fromVariant(q.value(4));
             r.invoiceNo = textOf(q.value(5));
             r.date = DateFromDb(q.value(6));
-            r.party = textOf(q.value(7));
-            r.gstNo = textOf(q.value(8));
-            r.billId = q.value(9).toLongLong();
-            r.royaltyRate = Decimal::fromVariant(q.value(10));
-            r.sgstPercent = Decimal::fromVariant(q.value(11));
-            r.cgstPercent = Decimal::fromVariant(q.value(12));
+            r.party = parties.text(q.value(7));
+            r.gstNo = parties.text(q.value(7), 1);
+            r.billId = q.value(8).toLongLong();
+            r.royaltyRate = Decimal::fromVariant(q.value(9));
+            r.sgstPercent = Decimal::fromVariant(q.value(10));
+            r.cgstPercent = Decimal::fromVariant(q.value(11));
         }
         r.qty += Decimal::fromVariant(q.value(0));
         r.amount += Decimal::fromVariant(q.value(1));

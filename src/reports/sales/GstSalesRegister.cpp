@@ -5,6 +5,9 @@
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace reports {
 
 void GstRegisterTotals::add(const GstRegisterRow& r)
@@ -34,15 +37,36 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
     // The place of supply is the party's state as the party master keeps it:
     // the state's name and its GST code, looked up in the state master when
     // the party is saved (and rewritten when the state's code changes). The
-    // tax invoice and the e-invoice file print the same two values.
+    // tax invoice and the e-invoice file print the same two values. Each
+    // party's texts are read and made once, not joined to every bill; a bill
+    // whose party the master lacks shows them empty, as a LEFT JOIN does.
+    struct PartyTexts {
+        QString name, gstin, place;
+    };
+    QHash<qint64, PartyTexts> parties;
+    const auto textsOf = [](const QVariant& name, const QVariant& gstin, const QVariant& stateNo, const QVariant& state) {
+        return PartyTexts{name.toString(), ReplaceSpecialChars(gstin.toString()),
+                          stateNo.toString().trimmed() + QLatin1Char('-') + state.toString()};
+    };
+    const PartyTexts none = textsOf({}, {}, {}, {});
+    if (!cn.forEachRow(QStringLiteral("SELECT Id, Name, Gsttinno, StateNo, StateName FROM PartyMaster"), {},
+                       [&](const QSqlQuery& q) {
+                           if (!q.value(0).isNull() && !parties.contains(q.value(0).toLongLong()))
+                               parties.insert(q.value(0).toLongLong(),
+                                              textsOf(q.value(1), q.value(2), q.value(3), q.value(4)));
+                           return true;
+                       })) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
     const QString sql =
         QStringLiteral("SELECT c.TotalTon, c.TotalAmt, c.RoyaltyAmt, c.TaxableAmt, c.VATTaxRate, c.AddiVATTaxRate, "
-                       "c.CSTTaxRate, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt, c.Id, p.Gsttinno, p.Name, "
-                       "c.InvoiceNo, c.Date, p.StateNo, p.StateName "
-                       "FROM Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid WHERE ")
+                       "c.CSTTaxRate, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt, c.Id, c.Pmid, "
+                       "c.InvoiceNo, c.Date FROM Sale c WHERE ")
         + where.sql + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
     // A day's bills in the numbers' order.
-    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 15, 14, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 14, 13, [&](const Connection::HeldValues& q) {
         GstRegisterRow r;
         r.tons = Decimal::fromVariant(q.value(0));
         r.basic = Decimal::fromVariant(q.value(1));
@@ -55,11 +79,14 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
         r.igst = Decimal::fromVariant(q.value(9));
         r.bill = Decimal::fromVariant(q.value(10));
         r.billId = q.value(11).toLongLong();
-        r.gstin = ReplaceSpecialChars(q.value(12).toString());
-        r.party = q.value(13).toString();
-        r.invoiceNo = q.value(14).toString();
-        r.date = DateFromDb(q.value(15));
-        r.placeOfSupply = q.value(16).toString().trimmed() + QLatin1Char('-') + q.value(17).toString();
+        const QVariant party = q.value(12);
+        const auto found = party.isNull() ? parties.cend() : parties.constFind(party.toLongLong());
+        const PartyTexts& p = found == parties.cend() ? none : *found;
+        r.gstin = p.gstin;
+        r.party = p.name;
+        r.placeOfSupply = p.place;
+        r.invoiceNo = q.value(13).toString();
+        r.date = DateFromDb(q.value(14));
         row(r);
         return true;
     });

@@ -37,10 +37,19 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
     Connection& cn = *run.cn;
     const bool inward = book == JFormBook::Inward;
     QVariantList values{inward ? QStringLiteral("ROYL") : QStringLiteral("RCHL"), DateToDb(run.from), DateToDb(run.to)};
-    QString sql = QStringLiteral("SELECT c.Id, c.Date, a.Name, b.Name, c.PassNo, c.VehicalNo, c.PassTon, c.Place "
-                                 "FROM (RoyaltyPass c LEFT JOIN PartyMaster a ON a.Id = c.PartyMid) "
-                                 "LEFT JOIN ItemMaster b ON b.Id = c.Imid "
-                                 "WHERE c.PassTon > 0 AND c.dbc = ? AND c.Date BETWEEN ? AND ?");
+    // The parties' and materials' names read once, not joined to each pass.
+    KeyedNames parties, materials;
+    const bool named = parties.read(cn, QStringLiteral("SELECT Id, Name FROM PartyMaster"))
+                       && materials.read(cn, QStringLiteral("SELECT Id, Name FROM ItemMaster"));
+    if (!named) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    parties.keptBy(out);
+    materials.keptBy(out);
+    QString sql = QStringLiteral("SELECT c.Id, c.Date, c.PartyMid, c.Imid, c.PassNo, c.VehicalNo, c.PassTon, c.Place "
+                                 "FROM RoyaltyPass c WHERE c.PassTon > 0 AND c.dbc = ? AND c.Date BETWEEN ? AND ?");
     if (const qint64 id = run.key(inward ? kQuarry : kPlant)) {
         sql += inward ? QStringLiteral(" AND c.MMid = ?") : QStringLiteral(" AND c.PlantMid = ?");
         values << id;
@@ -60,8 +69,8 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
         ReportRow& r = out.detail(q.value(0).toLongLong());
         dates.read(q.value(1));
         r.cells[ColDate] = days.cell(dates.text());
-        r.cells[ColParty] = textCell(q.value(2));
-        r.cells[ColCrude] = material ? textCell(q.value(3)) : Cell::of(QStringLiteral("Blacktrap"));
+        r.cells[ColParty] = parties.cell(q.value(2));
+        r.cells[ColCrude] = material ? materials.cell(q.value(3)) : Cell::of(QStringLiteral("Blacktrap"));
         r.cells[ColPass] = textCell(q.value(4));
         r.cells[ColVehicle] = textCell(q.value(5));
         r.cells[ColTons] = Cell::tons(tons);
