@@ -52,8 +52,9 @@ bool buildMinesStock(Connection& cn, int mcode, const QDate& from, const QDate& 
     // once, the entries of a day numbered in the order that makes the
     // first the day's (by pass number, no pass as 0, then party), and the
     // day's sums taken with that first entry's party, whose name is looked
-    // up once a day.
-    const QString pass = QStringLiteral("COALESCE(%1, 0)").arg(cn.dialect().numCast(QStringLiteral("r.rpno")));
+    // up once a day. The number read as numCast reads it, a text of digits
+    // alone without the patterns (numRead).
+    const QString pass = QStringLiteral("COALESCE(%1, 0)").arg(cn.dialect().numRead(QStringLiteral("r.rpno")));
     const SqlCond entries = productionOf(QStringLiteral("r"), mcode, from, to);
     const QString sql =
         QStringLiteral("SELECT d.Date, d.tons, d.passes, d.firstPass, d.lastPass, p.pname FROM ("

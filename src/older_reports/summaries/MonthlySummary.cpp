@@ -102,9 +102,10 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
     // Summed by the material's code, then named (materials sharing a name
     // are one row; a code the materials lack adds to no row). A quarry's
     // pass range is taken from the same read: each day's first and last
-    // pass number and how many.
+    // pass number and how many (each read as numCast reads it, a text of
+    // digits alone without the patterns).
     const bool rangeAlong = of == MonthlyOf::Quarry && id != 0;
-    const QString num = cn.dialect().numCast(QStringLiteral("c.rpno"));
+    const QString num = cn.dialect().numRead(QStringLiteral("c.rpno"));
     const QString passes = rangeAlong ? QStringLiteral(", MIN(CASE WHEN %1 THEN %2 END) AS firstPass, MAX(CASE WHEN %1 THEN "
                                                        "%2 END) AS lastPass, COUNT(CASE WHEN %1 THEN 1 END) AS passes")
                                             .arg(hasPass(QStringLiteral("c")), num)
