@@ -61,14 +61,16 @@ public:
     {
         m_ok = m_proxy.start();
         m_guard = std::thread([this] {
+            // Every wait looks again at what it waits for, the end included:
+            // a wake-up missed while the guard was not waiting is not waited
+            // for again.
             std::unique_lock<std::mutex> lock(m_mutex);
             while (!m_done) {
-                if (m_hanging && m_wake.wait_for(lock, std::chrono::minutes(1)) == std::cv_status::timeout
-                    && m_hanging) {
+                if (!m_hanging) {
+                    m_wake.wait(lock, [this] { return m_done || m_hanging; });
+                } else if (!m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return m_done || !m_hanging; })) {
                     m_proxy.setHanging(false);
                     m_hanging = false;
-                } else if (!m_hanging) {
-                    m_wake.wait(lock);
                 }
             }
         });
@@ -443,7 +445,8 @@ private slots:
         look.setInterval(20);
         QObject::connect(&look, &QTimer::timeout, [&] {
             if (clicked
-                || direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"))
+                || direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                                 "AND datname = current_database()"))
                            .toInt()
                        == 0)
                 return;
@@ -523,7 +526,9 @@ private slots:
         QVERIFY(work->start([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); },
                             [&](work::LongWork::Outcome) { thenRan = true; }));
         QTRY_VERIFY_WITH_TIMEOUT(
-            direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'")).toInt()
+            direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                          "AND datname = current_database()"))
+                    .toInt()
                 > 0,
             30000);
         server.hang(true);
