@@ -1,10 +1,9 @@
 #include "OlderSalesRegister.h"
 
-#include "OlderParties.h"
-
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/grid/GridAlign.h"
+#include "reports/framework/ReportBuilders.h"
 
 #include <QHash>
 #include <QLocale>
@@ -76,7 +75,7 @@ QString slotColumns(int slotCount)
 // The documents of one book (Sale or crnt) over the period, limited by the
 // filter (the tax type only when asked), with the columns the register
 // reads: the book's own condition, its remark. Their parties are named from
-// the master read once (OlderParties).
+// the master read once (partiesOf).
 SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& remark,
                        int slotCount, bool byType)
 {
@@ -108,7 +107,14 @@ SqlCond notesQuery(const SalesRegisterFilter& f)
 // Each document handed on as it is read, a day's in the numbers' order: a
 // year of bills is not held. `each` runs beside the reading, on a thread of
 // its own (Connection::forEachRowByNumberBeside): it uses no connection.
-bool readBills(Connection& cn, const SqlCond& q, int slotCount, const OlderParties& parties,
+// The parties' names, GST numbers and account types, read once.
+enum { PartyName, PartyGstNo, PartyAcType };
+bool partiesOf(Connection& cn, KeyedNames* parties)
+{
+    return parties->read(cn, QStringLiteral("SELECT pcode, pname, GSTNo, actype FROM pmast"), 3);
+}
+
+bool readBills(Connection& cn, const SqlCond& q, int slotCount, const KeyedNames& parties,
                const std::function<void(const Bill& b)>& each)
 {
     // One bill's room kept from row to row.
@@ -118,10 +124,10 @@ bool readBills(Connection& cn, const SqlCond& q, int slotCount, const OlderParti
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
         b.date = DateFromDb(r.value(2));
-        const OlderParty& party = parties.of(r.value(3));
-        b.party = party.name;
-        b.gstNo = party.gstNo;
-        b.acType = party.acType;
+        const QVariant party = r.value(3);
+        b.party = parties.text(party, PartyName);
+        b.gstNo = parties.text(party, PartyGstNo);
+        b.acType = parties.text(party, PartyAcType).toInt();
         b.amount = Decimal::fromVariant(r.value(4));
         b.round = Decimal::fromVariant(r.value(5));
         b.sgst = Decimal::fromVariant(r.value(6));
@@ -328,8 +334,8 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     };
     QList<Rate> rates;
     QHash<int, TaxType> types;
-    OlderParties parties;
-    if (!readRates(cn, &rates) || !readTypes(cn, &types) || !parties.read(cn))
+    KeyedNames parties;
+    if (!readRates(cn, &rates) || !readTypes(cn, &types) || !partiesOf(cn, &parties))
         return failed();
     // The period is read once: an untaxed type's column is added at the
     // right end when its first document is met, the rows written as they are

@@ -1,7 +1,5 @@
 #include "PurchaseGstRegister.h"
 
-#include "OlderParties.h"
-
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
@@ -46,15 +44,20 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
     // every bill, whatever its tax totals say.
     const int summed[] = {PColTaxable, PColCgst, PColSgst, PColIgst, PColAmount};
     Decimal sums[5];
-    // The suppliers' names, GST numbers and states read once.
-    OlderParties parties;
-    if (!parties.read(cn)) {
+    // The suppliers' names, GST numbers and places as the rows show them,
+    // read and made once.
+    enum { PartyName, PartyGstin, PartyPlace };
+    KeyedNames parties;
+    if (!parties.read(cn,
+                      QStringLiteral("SELECT p.pcode, p.pname, p.GSTNo, s.StateNo, s.Name FROM pmast p "
+                                     "LEFT JOIN StateMast s ON s.Id = p.StateCode"),
+                      4, [](const QStringList& t) {
+                          return QStringList{t[0], ReplaceSpecialChars(t[1]), t[2].trimmed() + QLatin1Char('-') + t[3]};
+                      })) {
         if (error)
             *error = cn.errorText();
         return false;
     }
-    // A supplier's GST number and place as the rows show them, made once.
-    QHash<const OlderParty*, std::pair<QString, QString>> partyTexts;
     const SqlCond q = purchaseRegisterQuery(cn.dialect(), f);
     // Each day's text made once (the bills come by number, their days in turn).
     QHash<qint64, QString> dayTexts;
@@ -68,11 +71,7 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
     const bool ok = cn.forEachRowBeside(q.sql, q.values, [&](const Connection::HeldValues& r) {
         const bool intraState = (Decimal::fromVariant(r.value(PCgstA)) + Decimal::fromVariant(r.value(PSgstA))) > Decimal();
         const bool interState = Decimal::fromVariant(r.value(PIgstA)) > Decimal();
-        const OlderParty& party = parties.of(r.value(PParty));
-        auto texts = partyTexts.constFind(&party);
-        if (texts == partyTexts.cend())
-            texts = partyTexts.insert(&party, {ReplaceSpecialChars(party.gstNo),
-                                               party.stateNo.trimmed() + QLatin1Char('-') + party.stateName});
+        const QVariant party = r.value(PParty);
         for (int n = 0; n < kPurcSlots; ++n) {
             const int at = PFirstSlot + 5 * n;
             const Decimal taxable = Decimal::fromVariant(r.value(at));
@@ -84,9 +83,9 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
             row.cells[PColSerial] = textCell(r.value(PInvNo));
             row.cells[PColBill] = textCell(r.value(PBill));
             row.cells[PColDate] = Cell::of(dayText(DateFromDb(r.value(PDate))));
-            row.cells[PColName] = Cell::of(party.name);
-            row.cells[PColGstin] = Cell::of(texts->first);
-            row.cells[PColPlace] = Cell::of(texts->second);
+            row.cells[PColName] = Cell::of(parties.text(party, PartyName));
+            row.cells[PColGstin] = Cell::of(parties.text(party, PartyGstin));
+            row.cells[PColPlace] = Cell::of(parties.text(party, PartyPlace));
             row.cells[PColTaxable] = Cell::money(taxable);
             row.cells[PColRate] = Cell::money(Decimal::fromVariant(r.value(at + 1)) + Decimal::fromVariant(r.value(at + 3)));
             if (intraState) {

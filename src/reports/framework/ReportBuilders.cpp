@@ -27,32 +27,35 @@ void DateRun::read(const QVariant& v)
     m_text = m_format ? m_format(m_date) : FormatDate(m_date);
 }
 
-bool KeyedNames::read(Connection& cn, const QString& sql, int texts)
+bool KeyedNames::read(Connection& cn, const QString& sql, int texts, const Shape& shape)
 {
     // Names a table keeps from an earlier read stay as they were.
-    m_texts = std::make_shared<QHash<qint64, QStringList>>();
-    QHash<qint64, QStringList>& names = *m_texts;
+    m_texts = std::make_shared<Texts>();
+    Texts& names = *m_texts;
+    if (shape)
+        names.none = shape(QStringList(texts, QString()));
     return cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
         if (q.value(0).isNull())
             return true;
         const qint64 key = q.value(0).toLongLong();
-        if (names.contains(key))
+        if (names.byKey.contains(key))
             return true;
         QStringList kept;
         kept.reserve(texts);
         for (int i = 1; i <= texts; ++i)
             kept << q.value(i).toString();
-        names.insert(key, kept);
+        names.byKey.insert(key, shape ? shape(kept) : kept);
         return true;
     });
 }
 
 const QString& KeyedNames::text(const QVariant& key, int field) const
 {
-    if (key.isNull())
-        return m_none;
-    const auto it = m_texts->constFind(key.toLongLong());
-    return it == m_texts->cend() || field >= it->size() ? m_none : it->at(field);
+    const QStringList* texts = &m_texts->none;
+    if (!key.isNull())
+        if (const auto it = m_texts->byKey.constFind(key.toLongLong()); it != m_texts->byKey.cend())
+            texts = &*it;
+    return field < texts->size() ? texts->at(field) : m_null;
 }
 
 const Cell& KeptRun::cell(const QString& text)

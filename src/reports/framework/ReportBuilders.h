@@ -35,6 +35,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -274,12 +275,16 @@ private:
 // named by the first of its rows read.
 class KeyedNames {
 public:
+    // The texts a row shows made from those read, once a key (a number
+    // cleaned, two texts joined); a key the master lacks shows them made
+    // from null texts, as a LEFT JOIN's row would be.
+    using Shape = std::function<QStringList(const QStringList& read)>;
     // `sql` reads the key, then the texts (`texts` of them).
-    bool read(Connection& cn, const QString& sql, int texts = 1);
+    bool read(Connection& cn, const QString& sql, int texts = 1, const Shape& shape = {});
     // The key's text (0: the name); a null text when there is none.
     const QString& text(const QVariant& key, int field = 0) const;
     // Whether the master holds the key (a join would find it).
-    bool has(const QVariant& key) const { return !key.isNull() && m_texts->contains(key.toLongLong()); }
+    bool has(const QVariant& key) const { return !key.isNull() && m_texts->byKey.contains(key.toLongLong()); }
     // The rows of `out` may show the names read as kept cells (cell()):
     // the table keeps them. A later read() reads into names of its own.
     void keptBy(ReportTable& out) const { out.keep(m_texts); }
@@ -287,8 +292,12 @@ public:
     Cell cell(const QVariant& key, int field = 0) const { return Cell::kept(text(key, field)); }
 
 private:
-    std::shared_ptr<QHash<qint64, QStringList>> m_texts = std::make_shared<QHash<qint64, QStringList>>();
-    QString m_none;
+    struct Texts {
+        QHash<qint64, QStringList> byKey;
+        QStringList none; // a key the master lacks (shaped)
+    };
+    std::shared_ptr<Texts> m_texts = std::make_shared<Texts>();
+    QString m_null;
 };
 
 // A number read from the database as a cell of the format (null: empty).

@@ -4,9 +4,7 @@
 #include "core/routines/SqlCond.h"
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
-
-#include <QHash>
-#include <QSqlQuery>
+#include "reports/framework/ReportBuilders.h"
 
 namespace reports {
 
@@ -40,22 +38,12 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
     // tax invoice and the e-invoice file print the same two values. Each
     // party's texts are read and made once, not joined to every bill; a bill
     // whose party the master lacks shows them empty, as a LEFT JOIN does.
-    struct PartyTexts {
-        QString name, gstin, place;
-    };
-    QHash<qint64, PartyTexts> parties;
-    const auto textsOf = [](const QVariant& name, const QVariant& gstin, const QVariant& stateNo, const QVariant& state) {
-        return PartyTexts{name.toString(), ReplaceSpecialChars(gstin.toString()),
-                          stateNo.toString().trimmed() + QLatin1Char('-') + state.toString()};
-    };
-    const PartyTexts none = textsOf({}, {}, {}, {});
-    if (!cn.forEachRow(QStringLiteral("SELECT Id, Name, Gsttinno, StateNo, StateName FROM PartyMaster"), {},
-                       [&](const QSqlQuery& q) {
-                           if (!q.value(0).isNull() && !parties.contains(q.value(0).toLongLong()))
-                               parties.insert(q.value(0).toLongLong(),
-                                              textsOf(q.value(1), q.value(2), q.value(3), q.value(4)));
-                           return true;
-                       })) {
+    enum { PartyName, PartyGstin, PartyPlace };
+    KeyedNames parties;
+    if (!parties.read(cn, QStringLiteral("SELECT Id, Name, Gsttinno, StateNo, StateName FROM PartyMaster"), 4,
+                      [](const QStringList& t) {
+                          return QStringList{t[0], ReplaceSpecialChars(t[1]), t[2].trimmed() + QLatin1Char('-') + t[3]};
+                      })) {
         if (error)
             *error = cn.errorText();
         return false;
@@ -80,11 +68,9 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
         r.bill = Decimal::fromVariant(q.value(10));
         r.billId = q.value(11).toLongLong();
         const QVariant party = q.value(12);
-        const auto found = party.isNull() ? parties.cend() : parties.constFind(party.toLongLong());
-        const PartyTexts& p = found == parties.cend() ? none : *found;
-        r.gstin = p.gstin;
-        r.party = p.name;
-        r.placeOfSupply = p.place;
+        r.gstin = parties.text(party, PartyGstin);
+        r.party = parties.text(party, PartyName);
+        r.placeOfSupply = parties.text(party, PartyPlace);
         r.invoiceNo = q.value(13).toString();
         r.date = DateFromDb(q.value(14));
         row(r);
