@@ -18,7 +18,7 @@ bool WorkStop::ask()
 bool WorkStop::commitStarts()
 {
     const QMutexLocker lock(&m_lock);
-    if (m_asked)
+    if (m_asked || m_cut)
         return false;
     m_committing = true;
     m_commitOut = true;
@@ -68,18 +68,33 @@ void WorkStop::forget(const void* key)
     std::erase_if(m_reach, [key](const Reached& r) { return r.key == key; });
 }
 
+namespace {
+// The calls a stop makes on its connections, made outside its lock: each
+// returns at once.
+void callEach(const std::vector<std::function<void()>>& calls)
+{
+    for (const std::function<void()>& c : calls)
+        if (c)
+            c();
+}
+} // namespace
+
+std::vector<std::function<void()>> WorkStop::callsLocked(std::function<void()> Reached::*which) const
+{
+    std::vector<std::function<void()>> calls;
+    for (const Reached& r : m_reach)
+        calls.push_back(r.*which);
+    return calls;
+}
+
 void WorkStop::cancelOnServer()
 {
     std::vector<std::function<void()>> calls;
     {
         const QMutexLocker lock(&m_lock);
-        for (const Reached& r : m_reach)
-            calls.push_back(r.cancel);
+        calls = callsLocked(&Reached::cancel);
     }
-    // Made outside the lock: each returns at once.
-    for (const std::function<void()>& c : calls)
-        if (c)
-            c();
+    callEach(calls);
 }
 
 void WorkStop::cut()
@@ -88,12 +103,26 @@ void WorkStop::cut()
     {
         const QMutexLocker lock(&m_lock);
         m_cut = true;
-        for (const Reached& r : m_reach)
-            calls.push_back(r.cut);
+        calls = callsLocked(&Reached::cut);
     }
-    for (const std::function<void()>& c : calls)
-        if (c)
-            c();
+    callEach(calls);
+}
+
+bool WorkStop::cutUnlessCommitting()
+{
+    std::vector<std::function<void()>> calls;
+    {
+        const QMutexLocker lock(&m_lock);
+        if (m_commitOut)
+            return false;
+        // Decided under the lock a commit's start takes: from here on none
+        // begins, and the work's statements are refused.
+        m_cut = true;
+        m_asked = true;
+        calls = callsLocked(&Reached::cut);
+    }
+    callEach(calls);
+    return true;
 }
 
 int WorkStop::reached() const

@@ -9,6 +9,11 @@
 // asked while a part commits is kept, and stops the work once that commit
 // has ended; the parts committed before stay.
 //
+// The program's end shuts a work's connections only while no commit of the
+// work is out (cutUnlessCommitting), and a commit asks the stop before it
+// begins (commitStarts): both under one lock, so the end's cut never falls
+// on a commit out, and once the cut is decided no commit begins.
+//
 // The stop also reaches the work's server connections, whoever opened or
 // took them (the work's own set, a kept session, a connection a work opens
 // itself): a connection set with it knows it from the moment the driver has
@@ -55,9 +60,17 @@ public:
     // The statement each connection runs is cancelled on the server.
     void cancelOnServer();
     // Every connection is shut, and each that comes from now on: its
-    // statements fail at once, what it committed stays. For a work whose
-    // thread must end now, whatever the server does.
+    // statements fail at once, what it committed stays, and no commit of
+    // the work begins any more (commitStarts refuses it). For a work whose
+    // thread must end now, whatever the server does: a commit out is cut
+    // too (the server may then not keep it).
     void cut();
+    // The program's end: the work stops and is cut as above, unless a
+    // commit of its is out, which is never cut here (false: nothing done;
+    // asked again once that commit has ended). The look at the commit and
+    // the cut are one step against a commit's start: a commit either began
+    // before (and is waited for) or is refused.
+    bool cutUnlessCommitting();
     // How many connections the stop reaches now (tests).
     int reached() const;
 
@@ -66,6 +79,9 @@ private:
         const void* key;
         std::function<void()> cancel, cut;
     };
+
+    // The calls of each connection reached (`which`), under m_lock.
+    std::vector<std::function<void()>> callsLocked(std::function<void()> Reached::*which) const;
 
     mutable QMutex m_lock;
     std::atomic_bool m_asked{false};

@@ -585,11 +585,11 @@ void SlipPrintDialog::run(bool print)
         plan.markPrinted = m_profile.marksPrinted;
         plan.slipsPerJob = m_profile.slipsPerJob;
         SlipRunOutcome outcome;
-        m_work->runHere([&](work::Progress& p) {
+        const bool ended = m_work->runHere([&](work::Progress& p) {
             plan.progress = &p;
             outcome = runSlips(plan);
-        });
-        if (outcome.cancelled)
+        }) == work::LongWork::Outcome::Ended;
+        if (outcome.cancelled && !ended) // the program's end tells nothing
             report_output::sayPrintingCancelled(outcome.drawn, numbers.size(), QStringLiteral("slips"));
     }
     m_printing = false;

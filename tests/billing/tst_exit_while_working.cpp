@@ -25,7 +25,9 @@
 #include "platform/Ui.h"
 #include "platform/WorkStop.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridSort.h"
 #include "reports/ReportWindows.h"
 #include "reports/framework/ReportWindow.h"
 #include "shell/mainwindow/frmMain.h"
@@ -440,6 +442,132 @@ private slots:
             QCOMPARE(
                 db.openSecond()->scalar(QStringLiteral("SELECT MobileNo FROM PartyMaster WHERE Id = 11")).toString(),
                 QString());
+    }
+
+    // Exit answered Yes while a work's commit holds the program's end, the
+    // wait window up; a window a timer opens then asks for work every way a
+    // window begins one: a work on a thread of its own, one without the
+    // data, one on the window's thread, a list's read and a sort. None
+    // begins and nothing is told: the end returns with no work running, and
+    // nothing runs after it.
+    void nothingBeginsOnceExitIsAnswered_data() { QO_ENGINE_DATA(); }
+    void nothingBeginsOnceExitIsAnswered()
+    {
+        QO_ENGINE_DB(db);
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        WorkWindow w(*m, QStringLiteral("Renumbering"));
+        std::atomic_bool holding{false}, letGo{false};
+        QVERIFY(w.work->start([&](work::Progress& p) {
+            p.stop().commitStarts(); // as a connection's commit tells it
+            holding = true;
+            while (!letGo)
+                QThread::msleep(5);
+            p.stop().commitEnded();
+        }));
+        QTRY_VERIFY(holding.load());
+
+        auto begun = std::make_shared<std::atomic_int>(0);
+        const auto count = [begun](work::Progress&) { ++*begun; };
+        bool started = true, startedApart = true, reading = true, sorting = true;
+        std::optional<work::LongWork::Outcome> here;
+        QPointer<QWidget> late;
+        qotest::ServerWaitWatch watch([&](QWidget*) {
+            WorkWindow opened(*m, QStringLiteral("Challan List"));
+            late = opened.window;
+            auto* grid = new Grid(opened.window);
+            grid->gridModel()->startRows({QStringLiteral("Challan No")});
+            for (int i = 1; i <= 500; ++i)
+                grid->gridModel()->addRow({QString::number(i)});
+            started = opened.work->start(count);
+            startedApart = opened.work->startWithoutDatabase(count);
+            here = opened.work->runHere(count);
+            auto* feed = new GridFeed(grid->gridModel(), opened.window);
+            feed->start(CnYear().params(), QStringLiteral("SELECT ChallanNo FROM RoyaltyPass"), {});
+            reading = feed->running();
+            auto* sort = new GridSort(grid, opened.window);
+            sort->start(0, Qt::DescendingOrder, GridModel::SortMode::Numeric);
+            sorting = sort->running();
+            letGo = true;
+            return true;
+        });
+        exitTheProgram(*m, ui, false);
+        QVERIFY(watch.looksWithWindow() > 0);
+        QVERIFY(late);
+        QVERIFY(!w.work->running());
+        QVERIFY(!started);
+        QVERIFY(!startedApart);
+        QVERIFY(here.has_value());
+        QCOMPARE(int(*here), int(work::LongWork::Outcome::Ended));
+        QVERIFY(!reading);
+        QVERIFY(!sorting);
+        QCOMPARE(GridFeed::readsRunning(), 0);
+        QVERIFY(!late->findChild<work::LongWork*>()->running());
+        QCOMPARE(begun->load(), 0);
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+        QTest::qWait(100);
+        m.reset();
+        QCOMPARE(begun->load(), 0);
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+    }
+
+    // A work that commits again and again, each commit its own, and does
+    // not commit in parts (Exit's stop is refused once its first commit has
+    // begun: the end waits for each commit out and cuts between two).
+    // Exit answered Yes at a different moment each round: the program's end
+    // returns once the work has ended, no commit was cut (one either went
+    // through, or was refused before it began), and the rows kept are
+    // exactly those whose commit went through.
+    void exitRacesTheCommitsOfAWork_data() { QO_ENGINE_DATA(); }
+    void exitRacesTheCommitsOfAWork()
+    {
+        QO_ENGINE_DB(db);
+        std::unique_ptr<Connection> other = db.openSecond();
+        QVERIFY(other->exec(QStringLiteral("CREATE TABLE end_race (round INT, n INT)")));
+        Ui::ScriptedUi ui;
+        constexpr int kRounds = 40;
+        int refused = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            struct Seen {
+                std::atomic_int committed{0};
+                std::atomic_bool done{false};
+                QString failure; // the work's thread's until `done`
+            };
+            auto seen = std::make_shared<Seen>();
+            std::unique_ptr<frmMain> m = mainWindow();
+            WorkWindow w(*m, QStringLiteral("Renumbering"));
+            QVERIFY(w.work->start([seen, round](work::Progress&) {
+                Connection& c = CnYear();
+                for (int n = 0; n < 100000; ++n) {
+                    if (!c.BeginTrans())
+                        break;
+                    if (!c.exec(QStringLiteral("INSERT INTO end_race (round, n) VALUES (?, ?)"), {round, n})) {
+                        c.RollbackTrans();
+                        break;
+                    }
+                    if (!c.CommitTrans()) {
+                        seen->failure = c.errorCode() + QLatin1Char(' ') + c.errorText();
+                        break;
+                    }
+                    ++seen->committed;
+                }
+                seen->done.store(true, std::memory_order_release);
+            }));
+            QTRY_VERIFY(seen->committed.load() >= 1 + round % 4);
+            QThread::usleep(unsigned(round * 113 % 1500));
+            exitTheProgram(*m, ui, false);
+            QVERIFY2(seen->done.load(std::memory_order_acquire), "the program's end returned with the work running");
+            QVERIFY(!w.work->running());
+            QVERIFY2(seen->failure.isEmpty() || seen->failure.startsWith(QLatin1String("cancelled ")),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(seen->failure)));
+            refused += seen->failure.isEmpty() ? 0 : 1;
+            QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM end_race WHERE round = ?"), {round}).toInt(),
+                     seen->committed.load());
+            m.reset();
+        }
+        qInfo("%d rounds, a commit refused at the cut in %d", kRounds, refused);
+        QCOMPARE(ui.messages(), QStringList(kRounds, kQuestion));
     }
 };
 

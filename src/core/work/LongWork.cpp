@@ -5,6 +5,7 @@
 
 #include "core/LoginState.h"
 #include "platform/Connection.h"
+#include "platform/ProgramEnd.h"
 #include "platform/SettingWrites.h"
 #include "platform/WorkStop.h"
 
@@ -354,8 +355,8 @@ void LongWork::letKeptSessionsGo() { closeAllKept(false); }
 bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databases)
 {
     closeKeptAtTheEnd();
-    if (m_ended)
-        return false; // the program ends
+    if (m_ended || platform::programEnding())
+        return false; // the program ends: nothing begins, nothing is told
     if (running()) {
         qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
         return false;
@@ -469,8 +470,8 @@ void LongWork::closeWindow()
 
 LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
 {
-    if (m_ended)
-        return Outcome::Cancelled; // the program ends
+    if (m_ended || platform::programEnding())
+        return Outcome::Ended; // nothing begins
     if (running()) {
         qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
         return Outcome::Cancelled;
@@ -509,6 +510,8 @@ LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
                     closeWindow();
             },
             Qt::QueuedConnection);
+    if (m_ended)
+        return Outcome::Ended; // the program's end stopped it
     return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
 }
 
@@ -530,7 +533,12 @@ bool onFile(const Shared& s) { return !(s.year.driver == QLatin1String("QPSQL") 
 
 EndingWork endingOf(QThread* thread, const std::shared_ptr<Shared>& s)
 {
-    return {thread, s->window, onFile(*s), [s] { return s->stop.commitOut(); }, [s] { s->stop.cut(); }};
+    return {thread,
+            s->window,
+            onFile(*s),
+            [s] { return s->stop.commitOut(); },
+            [s] { return s->stop.cutUnlessCommitting(); },
+            [s] { s->stop.cut(); }};
 }
 } // namespace
 

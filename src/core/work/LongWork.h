@@ -144,6 +144,7 @@ public:
         Done,         // the work ran to its end (it may have failed: its own result tells)
         Cancelled,    // stopped by Cancel before its commit: nothing it wrote stays
         NoConnection, // its connections could not be opened (error())
+        Ended,        // runHere only: the program ends; the work was not begun or was stopped: nothing is told
     };
     using Then = std::function<void(Outcome)>;
     // The work on its thread with connections of its own to the program's
@@ -151,7 +152,8 @@ public:
     // outcome when the work has ended, the window's controls given back
     // (never once the window has gone). While the window is closing a work
     // is not begun: `then` is told Cancelled. False (and `then` never
-    // called) when a work of the window runs already.
+    // called) when a work of the window runs already, or once the program's
+    // end has begun (platform/ProgramEnd.h: the window tells nothing).
     bool start(std::function<void(Progress&)> work, Then then = {});
     // The work on its thread without connections (files), as start.
     bool startWithoutDatabase(std::function<void(Progress&)> work, Then then = {});
@@ -160,6 +162,8 @@ public:
     // handled each time the work tells its progress, at most every few
     // hundredths of a second. Returns when the work has ended. Cancelled:
     // the work stopped at Cancel (or was not begun: the window is closing).
+    // Ended: the program's end stopped the work, or had begun before it
+    // (it was not begun): the window tells nothing of it.
     Outcome runHere(const std::function<void(Progress&)>& work);
 
     // What follows the work now running (`then`) reads nothing through the
@@ -197,8 +201,9 @@ public:
     // stopped as its Cancel stops it and waited for, a commit already out to
     // its end, with the wait window past the station's wait (WorkEnd.h);
     // the works of windows that went meanwhile too. What follows a work is
-    // not done, and those windows begin no work any more. Then the settings
-    // writes put off are made (platform/SettingWrites).
+    // not done, and those windows begin no work any more (nor does any once
+    // the end has begun: platform/ProgramEnd.h). Then the settings writes
+    // put off are made (platform/SettingWrites).
     static void endAll(const QWidget* main);
     // The main window goes (the program's end has stopped its works
     // already, but in tests and tools): every work of the windows in `main`

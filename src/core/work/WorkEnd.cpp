@@ -3,6 +3,7 @@
 #include "LongWork.h"
 
 #include "platform/FileBusy.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ServerCalls.h"
 #include "platform/Ui.h"
 
@@ -87,8 +88,10 @@ void endWorks(std::vector<EndingWork> works)
                 if (!running(w))
                     continue;
                 any = true;
-                if (cutAll || !w.committing())
+                if (cutAll)
                     w.cut();
+                else
+                    w.cutUnlessCommitting();
             }
             if (!any)
                 return;
@@ -109,7 +112,10 @@ void endProgram(const QWidget* in, bool quit, int code)
     const QWidget* main = in;
     while (main && main->parentWidget())
         main = main->parentWidget();
-    LongWork::endAll(main);
+    // Before anything else: a window that a timer opens while the end waits
+    // for the works begins none.
+    platform::programEnds(quit ? nullptr : main);
+    LongWork::endAll(quit ? nullptr : main);
     if (quit)
         QCoreApplication::exit(code);
 }

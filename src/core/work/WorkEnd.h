@@ -2,7 +2,9 @@
 // The program's end while works run (LongWork::endAll): each work has been
 // asked to stop as its Cancel asks; here its connections are shut as soon as
 // no commit of its is out, so that its thread ends now whatever the server
-// does (what it committed stays, nothing of what it had not), and the
+// does (what it committed stays, nothing of what it had not): the look at
+// the commit and the cut are one step against a commit's start, so a cut
+// never falls on a commit, and none begins once it is decided. The
 // window's thread waits until every work has ended. Past the station's wait
 // the wait window shows, naming the works' windows: on PostgreSQL its Stop
 // shuts the connections of a commit the server does not answer (the
@@ -23,17 +25,23 @@ struct EndingWork {
     QString window;                   // the work's window, as its caption names it
     bool onFile = false;              // its data is an SQLite file
     std::function<bool()> committing; // a commit of the work is out
-    std::function<void()> cut;        // shuts its server connections (PostgreSQL)
+    // Stops the work and shuts its server connections unless a commit of
+    // its is out, in one step against a commit's start (no commit begins
+    // once it has answered true; WorkStop::cutUnlessCommitting).
+    std::function<bool()> cutUnlessCommitting;
+    std::function<void()> cut; // shuts its server connections, a commit out too (the wait window's Stop)
 };
 
 void endWorks(std::vector<EndingWork> works);
 
 // The program ends, however it comes to (Exit answered Yes, a window that
 // ends it: the login closed, too many wrong passwords), before its event
-// loop returns: every work of the windows of the program's main window (the
-// window over `in`, or every window's) is ended (LongWork::endAll), then,
-// with `quit`, the event loop is told to end with `code` (tests only mark
-// the windows).
+// loop returns: from here on no work begins (platform/ProgramEnd.h), and
+// every work of the program's windows is ended (LongWork::endAll) and
+// waited for; then, with `quit`, the event loop is told to end with `code`.
+// Without `quit` (tests and tools that go on) only the windows of the
+// program's main window (the window over `in`) end, and no work begins
+// while that window lives.
 void endProgram(const QWidget* in, bool quit, int code = 0);
 
 } // namespace work

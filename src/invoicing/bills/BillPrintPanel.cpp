@@ -262,11 +262,11 @@ BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, I
     if (!m_work)
         return runBills(plan);
     BillRunOutcome outcome;
-    m_work->runHere([&](work::Progress& p) {
+    const bool ended = m_work->runHere([&](work::Progress& p) {
         plan.progress = &p;
         outcome = runBills(plan);
-    });
-    if (outcome.cancelled)
+    }) == work::LongWork::Outcome::Ended;
+    if (outcome.cancelled && !ended) // the program's end tells nothing
         report_output::sayPrintingCancelled(outcome.printedBeforeCancel, outcome.bills, QStringLiteral("bills"));
     return outcome;
 }

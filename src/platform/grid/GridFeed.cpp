@@ -2,6 +2,8 @@
 
 #include "GridModel.h"
 
+#include "platform/ProgramEnd.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -217,6 +219,8 @@ void GridFeed::setBatchRows(int rows, int firstRows)
 void GridFeed::start(const ConnectionParams& params, const QString& sql, const QVariantList& values)
 {
     stop();
+    if (platform::programEnding())
+        return; // no read begins: the rows stay as they are, nothing is told
     m_errorCode.clear();
     m_errorText.clear();
     m_headings = false;

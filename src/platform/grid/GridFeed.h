@@ -85,7 +85,9 @@ public:
     // Empties the model (no heading row left; with a shape, its heading
     // row, and a grid that has that heading row already keeps its columns'
     // settings) and starts reading the query on a connection of its own
-    // with these values; a read running is stopped first.
+    // with these values; a read running is stopped first. Once the
+    // program's end has begun (platform/ProgramEnd.h) nothing begins: the
+    // model stays as it is and nothing is told.
     void start(const ConnectionParams& params, const QString& sql, const QVariantList& values);
     void stop();
     // Started, and neither ended nor stopped.

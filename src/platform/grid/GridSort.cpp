@@ -2,6 +2,8 @@
 
 #include "Grid.h"
 
+#include "platform/ProgramEnd.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -92,6 +94,10 @@ void GridSort::copyPart()
     const std::shared_ptr<Job> job = m_job;
     if (!job || !m_grid)
         return;
+    if (platform::programEnding()) {
+        m_job.reset(); // no order is looked for once the program's end has begun: the rows stay
+        return;
+    }
     const GridModel* model = m_grid->gridModel();
     if (model->changes() != job->changes) {
         start(job->column, job->order, job->mode); // the rows changed under the copy

@@ -12,7 +12,8 @@
 // A change of the rows meanwhile (GridModel::changes) starts the sort again
 // over the rows as they are then; a sort asked meanwhile takes the place of
 // the one under way; stop() (and the end of the GridSort) drops it at once,
-// the rows staying in their order.
+// the rows staying in their order, and so does the program's end
+// (platform/ProgramEnd.h) before the order's thread begins.
 #include "GridModel.h"
 
 #include <QObject>

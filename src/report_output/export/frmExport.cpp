@@ -179,8 +179,11 @@ void frmExport::exportGrid()
     // The grid is read a part at a time, the window answering; then written
     // on the work's thread.
     GridSnapshot snapshot;
-    if (m_work->runHere([&](work::Progress& p) { snapshot = report_output::snapshotInWork(*g, &p); })
-        == work::LongWork::Outcome::Cancelled) {
+    const work::LongWork::Outcome read =
+        m_work->runHere([&](work::Progress& p) { snapshot = report_output::snapshotInWork(*g, &p); });
+    if (read == work::LongWork::Outcome::Ended)
+        return; // the program ends: nothing is told
+    if (read == work::LongWork::Outcome::Cancelled) {
         tellCancelled();
         return;
     }

@@ -180,6 +180,8 @@ void printGridInWork(work::LongWork& work, const std::function<bool(QString* err
     QString error;
     bool printed = false;
     const work::LongWork::Outcome outcome = work.runHere([&](work::Progress&) { printed = print(&error); });
+    if (outcome == work::LongWork::Outcome::Ended)
+        return; // the program ends: nothing is told
     if (outcome == work::LongWork::Outcome::Cancelled && !printed)
         Ui::MsgBox(printCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
     else if (!printed)

@@ -445,6 +445,8 @@ bool frmPrintOption::printDraft()
         printed = report_output::printDraft(draft.lines(), range, txtNoOfCopies->text(),
                                             DraftPrintCommand::fromSettings(), &error);
     });
+    if (outcome == work::LongWork::Outcome::Ended)
+        return false; // the program ends: nothing is told
     if (outcome == work::LongWork::Outcome::Cancelled && !printed) {
         tellCancelled();
         return false;
@@ -476,7 +478,7 @@ bool frmPrintOption::printGraphic()
     const GridReportRequest request = printRequest(false);
     QList<LedgerIndexRow> index;
     PrintRunResult done = PrintRunResult::Stopped;
-    m_work->runHere([&](work::Progress& p) {
+    const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
         const GridSnapshot grid = snapshotInWork(*m_req.grid, &p);
         if (p.cancelled()) {
             done = PrintRunResult::Cancelled;
@@ -490,6 +492,8 @@ bool frmPrintOption::printGraphic()
             return !composer.failed();
         });
     });
+    if (outcome == work::LongWork::Outcome::Ended)
+        return false; // the program ends: nothing is told
     if (done == PrintRunResult::Cancelled) {
         tellCancelled();
         return false;
@@ -560,7 +564,7 @@ void frmPrintOption::previewClicked()
     run.preview.printFromPreview = [this] { m_printFromPreview = true; };
     run.failureText = QStringLiteral("The report could not be previewed.");
     const GridReportRequest request = printRequest(true);
-    m_work->runHere([&](work::Progress& p) {
+    const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
         const GridSnapshot grid = snapshotInWork(*m_req.grid, &p);
         if (p.cancelled())
             return;
@@ -571,6 +575,8 @@ void frmPrintOption::previewClicked()
             return !composer.failed();
         });
     });
+    if (outcome == work::LongWork::Outcome::Ended)
+        return; // the program ends: nothing more is done
     if (m_printFromPreview) {
         m_printFromPreview = false;
         printClicked();

@@ -1,6 +1,7 @@
 #include "frmRepairData.h"
 
 #include "RepairDatabase.h"
+#include "platform/ProgramEnd.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 
@@ -112,8 +113,8 @@ int stepShare(RepairStep step) { return step == RepairStep::CheckCopy ? 25 : ste
 
 void frmRepairData::cmdRepairClick()
 {
-    if (m_worker)
-        return;
+    if (m_worker || platform::programEnding())
+        return; // one repair at a time, none once the program's end has begun
     const QString file = QDir::fromNativeSeparators(txtFileName->text());
     if (file.isEmpty()) {
         Ui::MsgBox(QStringLiteral("Choose the database file to repair first."), Ui::Icon::Information);

@@ -89,8 +89,11 @@ void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const
         return;
     // The report's grid read a part at a time, the window answering.
     GridSnapshot grid;
-    if (window.longWork().runHere([&](work::Progress& p) { grid = report_output::snapshotInWork(*window.grid(), &p); })
-        == work::LongWork::Outcome::Cancelled) {
+    const work::LongWork::Outcome read =
+        window.longWork().runHere([&](work::Progress& p) { grid = report_output::snapshotInWork(*window.grid(), &p); });
+    if (read == work::LongWork::Outcome::Ended)
+        return; // the program ends: nothing is told
+    if (read == work::LongWork::Outcome::Cancelled) {
         Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
                    QStringLiteral("Cancelled"));
         return;
