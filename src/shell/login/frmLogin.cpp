@@ -219,6 +219,9 @@ bool frmLogin::Load()
     }
     UpgradeCompanyMast(*m_upgrade, CnMain());
     UpgradeUserAccounts(*m_upgrade, CnMain());
+    // The years an older version named by the main database's name follow
+    // the main database from now on (a row left so is read as before).
+    MarkYearsOfTheMain(CnMain());
     lblUpdate->clear();
     fillCompanies();
     return true;
