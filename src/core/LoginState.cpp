@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 void closeAtExit();
@@ -154,17 +156,18 @@ static bool mainFileMissing(const ConnectionParams& p)
     return p.driver == QLatin1String("QSQLITE") && !QFileInfo::exists(p.database);
 }
 
-// The database of the year logged in that is not there, when the year is
-// gone from tbYear (removed at this station or another, while this one
-// was in it or a work of it was beginning): the clerk is told so. "" for
-// any other database, or while the main database does not say. The look
-// goes with the stop of the work that found the year missing, so that its
-// Cancel and the program's Exit reach it as they reach the work's own.
-static QString removedYearMessage(const ConnectionParams& missing, WorkStop* stop)
+// The database of the year logged in that is not there (named by the
+// year's row of tbYear, or gone with the year's row when the year was
+// removed at this station or another, while this one was in it or a work
+// of it was beginning): the clerk is told which year and which database.
+// "" for any other database, or while the main database does not say. The
+// look goes with the stop of the work that found the year missing, so that
+// its Cancel and the program's Exit reach it as they reach the work's own.
+static QString missingYearMessage(const ConnectionParams& missing, WorkStop* stop)
 {
     const LoginState& s = ls();
     ConnectionParams main = GetConnectionParams(s.MainDbName);
-    if (s.YearDbName.trimmed().isEmpty() || s.CurrentYearId == 0 || missing.driver != main.driver
+    if (NamesMainDatabase(s.YearDbName) || s.CurrentYearId == 0 || missing.driver != main.driver
         || missing.database == main.database || missing.database != GetConnectionParams(s.YearDbName).database)
         return {};
     main.existing = true;
@@ -174,17 +177,29 @@ static QString removedYearMessage(const ConnectionParams& missing, WorkStop* sto
     bool ok = look.open(main);
     const QVariant still =
         ok ? look.scalar(QStringLiteral("SELECT 1 FROM tbYear WHERE YearId = ?"), {s.CurrentYearId}, &ok) : QVariant();
-    if (!ok || still.isValid())
+    if (!ok)
         return {};
-    return QStringLiteral("The year %1 was removed (Remove A/c Year), at this station or another: its database %2 is "
-                          "no longer there.\r\nChoose another year with Change Company or Accounting Year.")
-        .arg(s.CurrentFinYear, s.YearDbName);
+    if (!still.isValid())
+        return QStringLiteral("The year %1 was removed (Remove A/c Year), at this station or another: its database %2 "
+                              "is no longer there.\r\nChoose another year with Change Company or Accounting Year.")
+            .arg(s.CurrentFinYear, s.YearDbName);
+    if (missing.driver == QLatin1String("QPSQL"))
+        return QStringLiteral("The year %1 is kept in the database %2, as its row in the list of years (tbYear, "
+                              "DataBaseName) names it, and the server has no database of that name.\r\nRestore that "
+                              "database from its backup under that name, or write the name it was restored under "
+                              "into the year's row. Meanwhile choose another year.")
+            .arg(s.CurrentFinYear, s.YearDbName.trimmed());
+    return QStringLiteral("The year %1 is kept in the data file %2, as its row in the list of years (tbYear, "
+                          "DataBaseName) names it, and that file is not there.\r\nPut the file back from its backup "
+                          "copy under that name, or write the name it was put back under into the year's row. "
+                          "Meanwhile choose another year.")
+        .arg(s.CurrentFinYear, QDir::toNativeSeparators(missing.database));
 }
 
 bool OpenMain()
 {
     static std::once_flag told;
-    std::call_once(told, [] { platform::setMissingDatabaseHandler(removedYearMessage); });
+    std::call_once(told, [] { platform::setMissingDatabaseHandler(missingYearMessage); });
     LoginState& s = ls();
     if (s.MainDbName.trimmed().isEmpty())
         return false;
@@ -199,19 +214,43 @@ bool OpenMain()
 bool OpenYear()
 {
     LoginState& s = ls();
-    const bool same = s.YearDbName.isEmpty()
-        || s.YearDbName.compare(s.MainDbName, Qt::CaseInsensitive) == 0;
-    if (same) {
+    if (NamesMainDatabase(s.YearDbName)) {
         s.CnYear = s.CnMain;
         return s.CnMain->ensureOpen();
     }
     if (s.CnYear == s.CnMain)
         s.CnYear = std::make_shared<Connection>();
+    // A year's database or data file that is not there is told as such
+    // (missingYearMessage), never made anew.
     ConnectionParams p = GetConnectionParams(s.YearDbName);
     p.existing = true;
-    if (mainFileMissing(p))
-        return false;
     return s.CnYear->open(p);
+}
+
+bool NamesMainDatabase(const QString& yearDbName)
+{
+    const QString year = yearDbName.trimmed(), main = ls().MainDbName.trimmed();
+    return year.isEmpty() || year.compare(main, Qt::CaseInsensitive) == 0
+           || GetConnectionParams(year).database == GetConnectionParams(main).database;
+}
+
+bool MarkYearsOfTheMain(Connection& main)
+{
+    std::vector<std::pair<QVariant, QString>> named;
+    const bool read =
+        main.forEachRow(QStringLiteral("SELECT YearId, DataBaseName FROM tbYear"), {}, [&](const QSqlQuery& q) {
+            const QString name = q.value(1).toString();
+            if (!name.isEmpty() && NamesMainDatabase(name))
+                named.emplace_back(q.value(0), name);
+            return true;
+        });
+    if (!read)
+        return false;
+    for (const auto& [yearId, name] : named)
+        if (!main.exec(QStringLiteral("UPDATE tbYear SET DataBaseName = '' WHERE YearId = ? AND DataBaseName = ?"),
+                       {yearId, name}))
+            return false;
+    return true;
 }
 
 bool OpenLocal()

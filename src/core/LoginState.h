@@ -108,7 +108,19 @@ ConnectionParams GetConnectionParams(const QString& dbName);
 QString GetConnectionString();
 
 bool OpenMain();          // opens CnMain on MainDbName
-bool OpenYear();          // opens CnYear on YearDbName (shares CnMain when they name one database)
+bool OpenYear();          // opens CnYear on YearDbName (shares CnMain when it names the main database)
+
+// A year kept in the main database says so in its row of tbYear by an empty
+// DataBaseName, so that it follows the main database wherever that is
+// restored or renamed; a year kept in a database of its own is named there.
+// Whether a row's DataBaseName names the main database: empty, or the main
+// database's own name (as the versions before wrote it).
+bool NamesMainDatabase(const QString& yearDbName);
+// The rows of tbYear that name the main database by its name made to say
+// "the main database" (an empty DataBaseName), each only while it names it
+// so. False with the connection's error: a row left as it was is read as
+// before.
+bool MarkYearsOfTheMain(Connection& main);
 bool OpenLocal();         // opens CnLocal on Master.db of the data folder
 Connection& CnMain();
 Connection& CnYear();

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 QString Dialect::limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
 
 QString Dialect::ciEquals(const QString& expr, const QString& ph) const
@@ -17,28 +19,67 @@ QString Dialect::ciLike(const QString& expr, const QString& ph) const
 QString Dialect::numCast(const QString& expr) const
 {
     if (!isPg())
-        return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
-    // The leading whole number after blanks and a sign, of its first 18
-    // digits; 0 when the text begins with none. A text that begins with a
-    // digit (nearly every number: "45", "45/2") is read without a pattern:
-    // its digits up to the first other character, 18 at most. The others
-    // (blanks, a sign, letters first, empty) through the patterns.
-    return QStringLiteral("(CASE WHEN ascii(%1) BETWEEN 48 AND 57 THEN CAST(left(%1, least(18, octet_length(%1) - "
-                          "octet_length(ltrim(%1, '0123456789')))) AS BIGINT) WHEN %1 ~ '^\\s*[-+]?[0-9]+' THEN "
-                          "CAST(substring(%1 from '^\\s*([-+]?[0-9]{1,18})') AS BIGINT) ELSE 0 END)")
-        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr));
+        return QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(expr);
+    // As SQLite reads a text as a whole number (numValue): blanks, a sign,
+    // the zeros before the digits skipped, the digits up to the first other
+    // character, the greatest or least whole number past them. A text of 18
+    // bytes at most that begins with a digit (nearly every number:
+    // "45", "000045", "45/2") is read without a pattern: its digits, 18 at
+    // most, are a whole number. The others through one pattern (a digit
+    // other than 0 after the blanks, a sign and zeros: else 0) and, where
+    // it holds, through a numeric of the sign and the first 20 digits past
+    // the zeros (20 digits pass the greatest whole number).
+    // (The length is tested first: an index's expression written back from
+    // the server's own text, as a backup's restore writes it, is then the
+    // expression the statements write.)
+    return QStringLiteral("(CASE WHEN octet_length(%1) <= 18 AND ascii(%1) BETWEEN 48 AND 57 THEN CAST(left(%1, "
+                          "octet_length(%1) - octet_length(ltrim(%1, '0123456789'))) AS BIGINT) WHEN %1 ~ "
+                          "'^%2*[-+]?0*[1-9]' THEN CAST(least(greatest(CAST(regexp_replace(%1, "
+                          "'^%2*([-+]?)0*([1-9][0-9]{0,19}).*$', '\\1\\2') AS NUMERIC), -9223372036854775808), "
+                          "9223372036854775807) AS BIGINT) ELSE 0 END)")
+        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr), QLatin1String(kPgBlanks));
 }
 
 QString Dialect::numAboveZero(const QString& expr) const
 {
     if (!isPg())
         return numCast(expr) + QStringLiteral(" > 0");
-    // numCast reads an optional sign and the first 18 digits: above 0 when
-    // the sign is not a minus and one of those digits is not 0. A text that
-    // begins with 1 to 9 is so without the pattern; the pattern's own
-    // statistics still give the planner the rows it takes.
-    return QStringLiteral("(ascii(%1) BETWEEN 49 AND 57 OR %1 ~ '^\\s*[+]?[0-9]{0,17}[1-9]')")
-        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr));
+    // numCast is above 0 where a digit other than 0 follows the blanks, no
+    // sign or a plus, and zeros. A text that begins with 1 to 9 is so
+    // without the pattern; the pattern's own statistics still give the
+    // planner the rows it takes.
+    return QStringLiteral("(ascii(%1) BETWEEN 49 AND 57 OR %1 ~ '^%2*[+]?0*[1-9]')")
+        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr), QLatin1String(kPgBlanks));
+}
+
+qint64 Dialect::numValue(QStringView text)
+{
+    // SQLite's reading of a text as a whole number: the blanks of C (space,
+    // tab, line feed, vertical tab, form feed, carriage return), one sign,
+    // then ASCII digits.
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    const bool minus = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    // Counted down from 0, which holds the least whole number too.
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    qint64 v = 0;
+    bool past = false;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        const int d = text[i].unicode() - u'0';
+        if (past || v < (least + d) / 10) {
+            past = true;
+            continue;
+        }
+        v = v * 10 - d;
+    }
+    if (past)
+        return minus ? least : std::numeric_limits<qint64>::max();
+    if (minus)
+        return v;
+    return v == least ? std::numeric_limits<qint64>::max() : -v;
 }
 
 QString Dialect::numRead(const QString& expr) const

@@ -1,6 +1,7 @@
 #pragma once
 // Where SQLite and PostgreSQL differ, this decides.
 #include <QString>
+#include <QStringView>
 
 enum class ColType { Int, BigInt, Text, Memo, Double, Money, Qty, Rate, Date, DateTime, Flag, Blob };
 
@@ -16,8 +17,17 @@ public:
     // expr compared with a bound value regardless of case: "UPPER(expr) = UPPER(?)".
     QString ciEquals(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
     QString ciLike(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
-    // Numeric value of a text column: its leading whole number, 0 otherwise.
+    // Numeric value of a text column: its leading whole number, 0 otherwise
+    // (Null too), the same on both engines for every text: numValue's.
     QString numCast(const QString& expr) const;
+    // The value numCast reads from a text, in C++ (a number read apart from
+    // its query): after the blanks of C (space, tab, line feed, vertical
+    // tab, form feed, carriage return) and one sign, the ASCII digits up to
+    // the first other character, the zeros before them not counted; a
+    // number past the greatest or least whole number of 64 bits is that
+    // number; 0 where no digit follows. As SQLite reads a text as a whole
+    // number (CAST AS INTEGER).
+    static qint64 numValue(QStringView text);
     // The condition "numCast(expr) > 0" (a text that begins with a whole
     // number above 0), the same rows: PostgreSQL tests the text's first
     // character and then one pattern rather than working the number out (a
@@ -59,5 +69,7 @@ public:
     QString today() const;
 
 private:
+    // The blanks numCast skips, as a class of PostgreSQL's patterns.
+    static constexpr const char* kPgBlanks = "[ \\t\\n\\v\\f\\r]";
     Engine m_engine;
 };

@@ -151,7 +151,8 @@ private slots:
         QVERIFY(start.mainWindow()->isVisible());
         QCOMPARE(ls().CompanyName, QStringLiteral("Shree Ganesh Stone Crusher"));
         QCOMPARE(ls().CurrentFinYear, QStringLiteral("2026-2027"));
-        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT DataBaseName FROM tbYear")).toString(), database);
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT DataBaseName FROM tbYear")).toString(), QString());
+        QCOMPARE(CnYear().params().database, CnMain().params().database);
         QCOMPARE(CnYear().scalar(QStringLiteral("SELECT DataPrefix FROM CompanyMast")).toString(), database.left(20));
         resetLoginState();
         // Another folder setting up another database on the same server (its

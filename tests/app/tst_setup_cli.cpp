@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT cname FROM CompanyMast WHERE ccode = 1")).toString(),
                  QStringLiteral("Shree Stone O'Crusher"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT finyear FROM tbYear WHERE cocode = 1")).toString(), QStringLiteral("2026-2027"));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT DataBaseName FROM tbYear")).toString(), QStringLiteral("QuarryOffice"));
+        // The year is kept in the main database, whatever its name.
+        QCOMPARE(c.scalar(QStringLiteral("SELECT DataBaseName FROM tbYear")).toString(), QString());
         QCOMPARE(QDate::fromString(c.scalar(QStringLiteral("SELECT FromDate FROM tbYear")).toString(), Qt::ISODate), QDate(2026, 4, 1));
         const QString stored = c.scalar(QStringLiteral("SELECT Password FROM tbUserAccount WHERE UserId = 1")).toString();
         QVERIFY(!stored.contains(QStringLiteral("pw one")));

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(s.YearLabel, QStringLiteral("24-25"));
         QCOMPARE(s.FinYearFrom, QDate(2024, 4, 1));
         QCOMPARE(s.FinYearTo2, QDate(2025, 3, 31));
-        QCOMPARE(s.YearDbName, db.dbName());
+        QCOMPARE(s.YearDbName, QString()); // kept in the main database
 
         // Null and empty values read as "" and 0
         Connection& c = db.main();

@@ -340,8 +340,8 @@ private slots:
         for (const char* col : {"PartyMid", "VehicalNo", "MMid"})
             QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_%1 ON RoyaltyPass (%2)")
                                .arg(QString::fromLatin1(col).toLower(), QLatin1String(col))));
-        // The serials' values on numCast's former expression (on PostgreSQL
-        // made again on the present one); the pass number's value beside
+        // The serials' values on numCast's former expressions (made again
+        // on the present one); the pass number's value beside
         // book and date, made by the version before the registers tested
         // the number's text.
         QVERIFY2(qotest::makeFormerNumberIndexes(c), qPrintable(c.errorText()));

@@ -1,7 +1,6 @@
 // The connection and the dialect on both engines: bound values, transactions,
 // case-insensitive compares, numeric casts of text, reserved names, errors,
 // a server connection that could not be made.
-#include "OlderSite.h"
 #include "TestDb.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionLoss.h"
@@ -89,7 +88,8 @@ private slots:
 
     // The pattern that tells a number above 0 takes the rows numCast(...) > 0
     // takes, whatever the text: blanks, signs, zeros before the digits, more
-    // digits than numCast reads, letters after or before them, none at all.
+    // digits than a whole number holds, letters after or before them, none
+    // at all.
     void numAboveZeroIsNumCastAboveZero_data() { QO_ENGINE_DATA(); }
     void numAboveZeroIsNumCastAboveZero()
     {
@@ -134,112 +134,10 @@ private slots:
         const QList<int> above = ids(d.numCast(QStringLiteral("PassNo")) + QStringLiteral(" > 0"));
         QCOMPARE(ids(d.numAboveZero(QStringLiteral("PassNo"))), above);
         // The numbers that begin with a whole number above 0 are among them.
-        for (int i : {0, 3, 4, 5, 6, 10, 11, 16, 18, 19})
+        for (int i : {0, 3, 4, 5, 6, 10, 11, 16, 17, 18, 19})
             QVERIFY2(above.contains(i), qPrintable(texts.at(i).toString()));
         for (int i : {1, 2, 7, 8, 12, 13, 14, 15, 20})
             QVERIFY2(!above.contains(i), qPrintable(texts.at(i).toString()));
-    }
-
-    // A number written in a text reads as the versions before read it
-    // (numCast, and numRead, which reads digits alone faster), and is above
-    // 0 where it was (numAboveZero), whatever the text: digits alone or
-    // before other text, backslashes, blanks, signs, zeros before
-    // the digits, more digits than are read or than a whole number holds,
-    // digits and blanks of other scripts, none at all; from a whole-number
-    // column too. An index on the value takes every text.
-    void numberReadAsBefore_data() { QO_ENGINE_DATA(); }
-    void numberReadAsBefore()
-    {
-        QO_ENGINE_DB(db);
-        Connection& c = db.main();
-        const Dialect& d = c.dialect();
-        QVERIFY2(c.exec(QStringLiteral("CREATE TABLE Texts (Id INTEGER PRIMARY KEY, Num %1, Whole BIGINT)")
-                            .arg(d.typeName(ColType::Text))),
-                 qPrintable(c.errorText()));
-        QVERIFY2(
-            c.exec(QStringLiteral("CREATE INDEX ix_texts_num ON Texts ((%1))").arg(d.numCast(QStringLiteral("Num")))),
-            qPrintable(c.errorText()));
-        const QString digits18 = QStringLiteral("123456789012345678");
-        const QVariantList texts{
-            QVariant(), QString(), QStringLiteral(" "), QStringLiteral("0"), QStringLiteral("00"),
-            QStringLiteral("007"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("45"),
-            QStringLiteral("000001"), QStringLiteral("999999"), QStringLiteral("1000000"),
-            // digits and then other text
-            QStringLiteral("45/2"), QStringLiteral("0/2"), QStringLiteral("00/5"), QStringLiteral("45-2"),
-            QStringLiteral("45 2"), QStringLiteral("45a"), QStringLiteral("45A/24-25"), QStringLiteral("1.5"),
-            QStringLiteral("0.5"), QStringLiteral("1e5"), QStringLiteral("0x1A"), QStringLiteral("12,345"),
-            QStringLiteral("5\n6"), QStringLiteral("5 "), QStringLiteral("5\t"),
-            // signs and blanks first
-            QStringLiteral("+5"), QStringLiteral("-5"), QStringLiteral("+0"), QStringLiteral("-0"),
-            QStringLiteral("-007"), QStringLiteral("+-5"), QStringLiteral("-+5"), QStringLiteral("--5"),
-            QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("- 5"), QStringLiteral("+ 5"),
-            QStringLiteral(" 5"), QStringLiteral("  12"), QStringLiteral("\t5"), QStringLiteral("\n5"),
-            QStringLiteral("\r5"), QStringLiteral(" \t\n5x"), QStringLiteral(" -5"), QStringLiteral(" +5/2"),
-            QStringLiteral(" 0"), QStringLiteral(" 5 "),
-            // backslashes, which begin escapes in a byte string
-            QStringLiteral("\\"), QStringLiteral("\\5"), QStringLiteral("5\\"), QStringLiteral("12\\3"),
-            QStringLiteral("\\x3132"), QStringLiteral("\\061"), QStringLiteral("1\\\\2"),
-            // blanks and digits of other scripts
-            QStringLiteral("\u00a05"), QStringLiteral("\u20035"), QStringLiteral("\u30005"), QStringLiteral("\u20285"),
-            QStringLiteral("\u00855"), QStringLiteral("\u0663"), QStringLiteral("\u0967\u0968"),
-            QStringLiteral("\uff15"), QStringLiteral("\u00b2"), QStringLiteral("5\u0663"), QStringLiteral("\u00a0-5"),
-            QString::fromUcs4(U"\U0001D7D3"), QString::fromUcs4(U"\U0001F6005"), QStringLiteral("\u00e95"),
-            QStringLiteral("5\u00e9"),
-            // no digits first
-            QStringLiteral("C123"), QStringLiteral("abc"), QStringLiteral("RP/45"), QStringLiteral("/2"),
-            QStringLiteral("x"),
-            // long numbers
-            digits18, digits18 + QStringLiteral("9"), QStringLiteral("99999999999999999999"),
-            QStringLiteral("999999999999999999"), QStringLiteral("-999999999999999999"),
-            QStringLiteral("-9999999999999999999"), QStringLiteral("9223372036854775807"),
-            QStringLiteral("9223372036854775808"), QStringLiteral("-9223372036854775808"),
-            QStringLiteral("000000000000000000"), QStringLiteral("0000000000000000001"),
-            QStringLiteral("00000000000000000012"), QString(29, QLatin1Char('0')) + QStringLiteral("5"),
-            digits18 + QStringLiteral("901234567890"), QStringLiteral("12345678901234567/8"),
-            digits18 + QStringLiteral("/9"), digits18 + QStringLiteral("9/0"),
-            QStringLiteral(" ") + digits18 + QStringLiteral("9"), QStringLiteral("+") + digits18 + QStringLiteral("9"),
-            QStringLiteral("12345678901234567"), QStringLiteral("0000000000000000000"), QString(200, QLatin1Char('7'))};
-        const QVariantList wholes{
-            QVariant(), 0, 5, -5, 45, Q_INT64_C(1234567890123456789), Q_INT64_C(-9223372036854775807)};
-        for (int i = 0; i < texts.size() || i < wholes.size(); ++i)
-            QVERIFY2(c.exec(QStringLiteral("INSERT INTO Texts (Id, Num, Whole) VALUES (?, ?, ?)"),
-                            {i, texts.value(i), wholes.value(i)}),
-                     qPrintable(c.errorText()));
-        // Blanks the program saves no more, as an older version may have left them.
-        const QString character = d.isPg() ? QStringLiteral("chr") : QStringLiteral("char");
-        const qsizetype saved = texts.size();
-        for (int code : {11, 12})
-            QVERIFY2(
-                c.exec(QStringLiteral("INSERT INTO Texts (Id, Num) VALUES (?, %1(%2) || '5')").arg(character).arg(code),
-                       {saved + code}),
-                qPrintable(c.errorText()));
-        bool ok = false;
-        QSqlQuery q = c.query(
-            QStringLiteral("SELECT Num, Whole, %1, %2, %3, %4, %5, %6, %7, %8, %9, %2, %10, %6 FROM Texts ORDER BY Id")
-                .arg(d.numCast(QStringLiteral("Num")), qotest::formerNumCast(d, QStringLiteral("Num")),
-                     d.numAboveZero(QStringLiteral("Num")), qotest::formerNumAboveZero(d, QStringLiteral("Num")),
-                     d.numCast(QStringLiteral("Whole")), qotest::formerNumCast(d, QStringLiteral("Whole")),
-                     d.numAboveZero(QStringLiteral("Whole")), qotest::formerNumAboveZero(d, QStringLiteral("Whole")),
-                     d.numRead(QStringLiteral("Num")), d.numRead(QStringLiteral("Whole"))),
-            {}, &ok);
-        QVERIFY2(ok, qPrintable(c.errorText()));
-        // The same value, or Null where it was Null.
-        const auto same = [](const QVariant& a, const QVariant& b) {
-            return a.isNull() == b.isNull() && a.toLongLong() == b.toLongLong();
-        };
-        int rows = 0;
-        while (q.next()) {
-            ++rows;
-            for (int k = 2; k < 14; k += 2)
-                QVERIFY2(same(q.value(k), q.value(k + 1)),
-                         qPrintable(QStringLiteral("\"%1\" / %2: %3 where it was %4")
-                                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(k).toString(),
-                                             q.value(k + 1).toString())));
-            // Above 0 exactly where the value is.
-            if (!q.value(0).isNull())
-                QVERIFY2(q.value(4).toBool() == (q.value(2).toLongLong() > 0), qPrintable(q.value(0).toString()));
-        }
-        QCOMPARE(rows, saved + 2);
     }
 
     void hostileTextIsPlainData_data() { QO_ENGINE_DATA(); }

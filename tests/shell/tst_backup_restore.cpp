@@ -2,11 +2,12 @@
 // value of every column type comes back (the awkward ones included), and
 // the database is the original's: its tables and columns, rows, keys,
 // indexes and numbering, so that the next row saved is numbered as it
-// would have been there. Sites a little off that path, each restored with
-// the README's commands after the server lost it and logged into: the
-// default name with a year kept in a database of its own (two zips); a
-// backup written before restore.sql; a unique index the server holds
-// unfinished over bills of one number, which the backup leaves out.
+// would have been there (past a row numbered by hand too). Sites a little
+// off that path, each restored with the README's commands and logged into:
+// one restored under another name, whose year follows it; the default name
+// with a year kept in a database of its own (two zips), and that database
+// missing; a backup written before restore.sql; a unique index the server
+// holds unfinished over bills of one number, which the backup leaves out.
 #include "LoginDriver.h"
 #include "OlderSite.h"
 #include "Restore.h"
@@ -14,11 +15,13 @@
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/archive/ZipArchive.h"
 #include "shell/backup/BackupRules.h"
 #include "shell/backup/ServerSchema.h"
+#include "shell/setup/DataIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,6 +181,27 @@ std::vector<TypeValues> awkwardValues()
     };
 }
 
+// The stations' settings name that database as the main one, as the README
+// says of a database restored under another name: Data.Ini's first line
+// and Server.ini's database.
+void nameTheMainDatabase(const QString& name)
+{
+    WriteDataIni(name);
+    AppEnv::ServerSettings server = AppEnv::serverSettings();
+    server.database = name;
+    AppEnv::writeServerSettings(server);
+}
+
+// The rows of the weighings and the bills, by table.
+QMap<QString, QStringList> challansAndBills(Connection& c)
+{
+    QMap<QString, QStringList> out;
+    for (const char* table : {"royaltypass", "sale", "saleiled"})
+        out.insert(QLatin1String(table),
+                   column(c, QStringLiteral("SELECT t::text FROM %1 t ORDER BY 1").arg(QLatin1String(table))));
+    return out;
+}
+
 } // namespace
 
 class tst_BackupRestore : public QObject {
@@ -326,6 +350,12 @@ private slots:
             << "4 -3";
         QTest::newRow("never used") << "CREATE SEQUENCE Counter AS integer"
                                     << "1 -1";
+        QTest::newRow("past a row numbered by hand")
+            << "SELECT setval(pg_get_serial_sequence('saleiled', 'id'), 100);"
+               "INSERT INTO SaleIled (SaleId, Qty) VALUES (1, 1);"
+               "INSERT INTO SaleIled (Id, SaleId, Qty) VALUES (2147483647, 2, 1);"
+               "CREATE SEQUENCE Counter AS integer"
+            << "102 -1";
     }
     void numberingRestoresWhereItStood()
     {
@@ -360,6 +390,57 @@ private slots:
             }
             QCOMPARE(next.join(QLatin1Char(' ')), nextNumbers);
         }
+    }
+
+    // A site restored under another name, as the README says: the backup
+    // put back with psql under a name of its own, the stations' Data.Ini
+    // and Server.ini naming it. The year is kept in the main database,
+    // whose row names it by its name as an older version wrote it: the
+    // login before the backup makes it say "the main database". Logged into
+    // the restored database, the clerk's year is there: a challan and a bill
+    // saved land in it and nothing in the database backed up; with that one
+    // gone, the login works as before.
+    void restoredUnderAnotherNameKeepsItsYear()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.main().exec(QStringLiteral("UPDATE tbYear SET DataBaseName = ?"), {db.dbName()}));
+        QString why;
+        {
+            resetLoginState();
+            qotest::LoginDriver login;
+            QVERIFY2(login.loadAndLogInQuietly(&why), qPrintable(why));
+            QCOMPARE(CnMain().scalar(QStringLiteral("SELECT DataBaseName FROM tbYear WHERE YearId = 1")).toString(),
+                     QString());
+        }
+        Restored restored;
+        QVERIFY2(restored.backUpAndRestore(&why), qPrintable(why));
+        Connection old;
+        QVERIFY(old.open(qotest::pgParams(db.dbName())));
+        const QMap<QString, QStringList> backedUp = qotest::everyRow(old);
+
+        resetLoginState();
+        nameTheMainDatabase(restored.name());
+        {
+            qotest::LoginDriver login;
+            QVERIFY2(login.loadAndLogInQuietly(&why), qPrintable(why));
+            QCOMPARE(CnYear().params().database, restored.name());
+            const QMap<QString, QStringList> before = challansAndBills(CnYear());
+            QVERIFY2(qotest::saveChallanAndBill(&why), qPrintable(why));
+            const QMap<QString, QStringList> after = challansAndBills(CnYear());
+            for (const QString& table : after.keys())
+                QCOMPARE(after[table].size(), before[table].size() + 1);
+        }
+        QCOMPARE(qotest::everyRow(old), backedUp);
+
+        old.close();
+        resetLoginState();
+        qotest::dropServerDatabase(db.dbName());
+        qotest::LoginDriver login;
+        QVERIFY2(login.loadAndLogInQuietly(&why), qPrintable(why));
+        QCOMPARE(CnYear().params().database, restored.name());
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM Sale")).toInt(), 1);
+        resetLoginState(); // before the restored database is dropped
     }
 
     // Bills of one number twice in a year, and the unique index over them
@@ -460,7 +541,8 @@ private slots:
     // left unfinished over bills of one number. The server lost, each zip
     // is put back with the README's commands under the name it carries:
     // every row is back; once the bills are numbered apart, the clerk's
-    // login to that year makes the index the backup left out.
+    // login to that year makes the index the backup left out. Without the
+    // year's own database, the login says which year and which database.
     void defaultNamedSiteWithAYearOfItsOwn()
     {
         qotest::SeedValues seed;
@@ -532,6 +614,20 @@ private slots:
                              {index})
                      .toString(),
                  QStringLiteral("true"));
+
+        // The year's own database not restored: the login names the year
+        // and the database its row names.
+        resetLoginState();
+        qotest::dropServerDatabase(yearDb.name);
+        ui.clear();
+        qotest::LoginDriver again;
+        QVERIFY(again.load());
+        QVERIFY(!again.login(QStringLiteral("site1")));
+        QCOMPARE(ui.messages(),
+                 QStringList{"The year 2025-2026 is kept in the database QuarryOffice2526, as its row in the list of "
+                             "years (tbYear, DataBaseName) names it, and the server has no database of that "
+                             "name.\r\nRestore that database from its backup under that name, or write the name it "
+                             "was restored under into the year's row. Meanwhile choose another year."});
     }
 
     // A backup written before restore.sql (schema.sql and CSV files, under

@@ -7,7 +7,8 @@
 // the program's start sets it aside, where it can tell it is not the
 // copy's. Either way the clerk logs in to the rows the backup holds. A
 // file's own rollback journal (a run that did not end while writing it)
-// is played into it, never set aside.
+// is played into it, never set aside. A copy put back under another name
+// keeps its year, which is kept in it.
 #include "LoginDriver.h"
 #include "Restore.h"
 #include "TestDb.h"
@@ -17,6 +18,7 @@
 #include "platform/Ui.h"
 #include "shell/login/CoreWindows.h"
 #include "shell/login/frmLogin.h"
+#include "shell/setup/DataIni.h"
 #include "shell/startup/StartUp.h"
 
 #include <QDir>
@@ -235,6 +237,63 @@ private slots:
         QCOMPARE(CnMain().scalar(QStringLiteral("SELECT COUNT(*) FROM Filler WHERE Body = lower(Body)")).toInt(),
                  own ? 200 : 400);
         QVERIFY(!CnMain().tableExists(QStringLiteral("MadeThen")));
+    }
+
+    // A copy put back under another name (Data.Ini's first line naming
+    // it), beside the file it was copied from: the year, kept in the main
+    // database, is the copy's. Its row names the main database by its name
+    // as an older version wrote it: the login before the backup makes it say
+    // "the main database". A challan and a bill saved land in the copy and
+    // nothing in the file backed up; with that file gone, the login works as
+    // before.
+    void copyUnderAnotherNameKeepsItsYear()
+    {
+        qotest::SeedValues seed;
+        seed.database = QStringLiteral("QuarryOffice");
+        qotest::TestDb db(qotest::Engine::SQLite, seed);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.main().exec(QStringLiteral("UPDATE tbYear SET DataBaseName = 'QuarryOffice'")));
+        resetLoginState();
+        QTemporaryDir out;
+        QString why;
+        QStringList written;
+        {
+            qotest::LoginDriver login;
+            QVERIFY2(login.loadAndLogInQuietly(&why), qPrintable(why));
+            QCOMPARE(CnMain().scalar(QStringLiteral("SELECT DataBaseName FROM tbYear WHERE YearId = 1")).toString(),
+                     QString());
+            Ui::ScriptedUi ui;
+            written = qotest::takeBackup(out.path(), &why);
+            QVERIFY2(!written.isEmpty(), qPrintable(why + ui.messages().join('|')));
+        }
+        resetLoginState();
+        const QString file = db.home().file(QStringLiteral("QuarryOffice.db"));
+        const QString copy = db.home().file(QStringLiteral("Restored.db"));
+        QVERIFY(QFile::copy(written.first(), copy));
+        QVERIFY(WriteDataIni(QStringLiteral("Restored")));
+        const QByteArray backedUp = contents(file);
+        {
+            qotest::LoginDriver login;
+            QVERIFY2(login.loadAndLogInQuietly(&why), qPrintable(why));
+            QCOMPARE(QFileInfo(CnYear().params().database).fileName(), QStringLiteral("Restored.db"));
+            QVERIFY2(qotest::saveChallanAndBill(&why), qPrintable(why));
+        }
+        resetLoginState();
+        QCOMPARE(contents(file), backedUp);
+        ConnectionParams p;
+        p.database = copy;
+        {
+            Connection c;
+            QVERIFY(c.open(p));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt(), 1);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Sale")).toInt(), 1);
+        }
+
+        QVERIFY(QFile::remove(file));
+        qotest::LoginDriver login;
+        QVERIFY2(login.loadAndLogInQuietly(&why), qPrintable(why));
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM Sale")).toInt(), 1);
+        QVERIFY(!QFileInfo::exists(file));
     }
 
 private:

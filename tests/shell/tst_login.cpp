@@ -20,7 +20,9 @@
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -239,6 +241,39 @@ private slots:
         QCOMPARE(f.main.windowTitle(), QStringLiteral("Aaa Granite - (2025-2026)"));
     }
 
+    // A year kept in a database of its own that is not there: the login
+    // says which year and which database its row names (not the server's
+    // settings, which are right), and the year's database is not made.
+    void yearsMissingDatabaseNamed_data() { QO_ENGINE_DATA(); }
+    void yearsMissingDatabaseNamed()
+    {
+        QFETCH(int, engine);
+        Fixture f(static_cast<qotest::Engine>(engine));
+        QVERIFY(f.db.ok());
+        Ui::ScriptedUi ui;
+        QVERIFY(f.login.Load());
+        QVERIFY(f.station->exec(QStringLiteral("UPDATE tbYear SET DataBaseName = 'NoSuchYear'")));
+        f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.pressLogin();
+        const bool pg = f.db.engine() == qotest::Engine::PostgreSQL;
+        const QString file = QDir::toNativeSeparators(f.db.home().file(QStringLiteral("NoSuchYear.db")));
+        QCOMPARE(ui.messages(),
+                 QStringList{pg ? QStringLiteral("The year 2024-2025 is kept in the database NoSuchYear, as its "
+                                                 "row in the list of years (tbYear, DataBaseName) names it, and the "
+                                                 "server has no database of that name.\r\nRestore that database "
+                                                 "from its backup under that name, or write the name it was restored "
+                                                 "under into the year's row. Meanwhile choose another year.")
+                                : QStringLiteral("The year 2024-2025 is kept in the data file %1, as its row in the "
+                                                 "list of years (tbYear, DataBaseName) names it, and that file is not "
+                                                 "there.\r\nPut the file back from its backup copy under that name, "
+                                                 "or write the name it was put back under into the year's row. "
+                                                 "Meanwhile choose another year.")
+                                      .arg(file)});
+        QVERIFY(!f.login.loginCompleted());
+        if (!pg)
+            QVERIFY(!QFileInfo::exists(file));
+    }
+
     // A failing read or step keeps the login window, with a message.
     void failuresKeepTheLoginWindow_data()
     {
@@ -246,7 +281,7 @@ private slots:
         QTest::addColumn<QString>("message");     // the message begins so
         QTest::addColumn<QString>("focus");
         QTest::newRow("year database cannot be opened") << QStringList{"UPDATE tbYear SET DataBaseName = 'NoSuchYear'"}
-                                                        << "Server Not Abaliable Please Contact Server Provider..."
+                                                        << "The year 2024-2025 is kept in the data file "
                                                         << "cmbYear";
         QTest::newRow("year gone") << QStringList{"DELETE FROM tbYear"}
                                    << "The financial year 2024-2025 is no longer in the database." << "cmbYear";

@@ -220,12 +220,11 @@ private slots:
         QVERIFY(usableIndex(*station, index));
     }
 
-    // The weighings' serials' values indexed as an older version read them
-    // (on PostgreSQL an expression the statements no longer write, so the
-    // index went unused): the login makes the indexes on the present
-    // reading, usable, drops the former ones and says nothing; the next
-    // login changes nothing. On SQLite the reading and the names are as
-    // they were: nothing to change.
+    // The weighings' serials' values indexed as the older versions read them
+    // (an expression the statements no longer write, so the indexes went
+    // unused; on PostgreSQL those of both versions before): the login makes
+    // the indexes on the present reading, usable, drops the former ones and
+    // says nothing; the next login changes nothing.
     void formerNumberIndexesMadeAgain_data() { QO_ENGINE_DATA(); }
     void formerNumberIndexesMadeAgain()
     {
@@ -233,8 +232,13 @@ private slots:
         std::unique_ptr<Connection> station = db.openSecond();
         QVERIFY(station && station->isOpen());
         QVERIFY2(qotest::makeFormerNumberIndexes(*station), qPrintable(station->errorText()));
-        const QStringList former{QStringLiteral("ix_royaltypass_dbc_yearid_num_srno"),
-                                 QStringLiteral("ix_royaltypass_upper_ssprange_dbc_date_num_sspno")};
+        const bool pg = station->dialect().isPg();
+        QStringList former;
+        for (const QString& tag : pg ? QStringList{"num", "num2"} : QStringList{"num"})
+            former << QStringLiteral("ix_royaltypass_dbc_yearid_%1_srno").arg(tag)
+                   << QStringLiteral("ix_royaltypass_upper_ssprange_dbc_date_%1_sspno").arg(tag);
+        for (const QString& name : former)
+            QVERIFY2(usableIndex(*station, name), qPrintable(name));
         const schema::Table* t = schema::find(schema::Db::Year, QStringLiteral("RoyaltyPass"));
         QVERIFY(t);
         QStringList present;
@@ -242,11 +246,9 @@ private slots:
             for (const schema::Key& k : ix.cols)
                 if (k.form == schema::KeyForm::Number)
                     present << schema::indexName(station->dialect(), *t, ix);
-        QCOMPARE(present.size(), former.size());
-        const bool pg = station->dialect().isPg();
-        if (pg)
-            for (const QString& name : present)
-                QVERIFY2(!usableIndex(*station, name), qPrintable(name));
+        QCOMPARE(present.size(), 2);
+        for (const QString& name : present)
+            QVERIFY2(!usableIndex(*station, name), qPrintable(name));
         for (int turn = 1; turn <= 2; ++turn) {
             Ui::ScriptedUi ui;
             qotest::LoginDriver login;
@@ -254,11 +256,11 @@ private slots:
             QVERIFY(login.load());
             QVERIFY2(login.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
             QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
-            QVERIFY2(schema.seen().isEmpty() == (turn == 2 || !pg), qPrintable(schema.seen().join('|')));
+            QVERIFY2(schema.seen().isEmpty() == (turn == 2), qPrintable(schema.seen().join('|')));
             for (const QString& name : present)
                 QVERIFY2(usableIndex(*station, name), qPrintable(name));
             for (const QString& name : former)
-                QVERIFY2(usableIndex(*station, name) == !pg, qPrintable(name));
+                QVERIFY2(!usableIndex(*station, name), qPrintable(name));
         }
     }
 

@@ -19,6 +19,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/print/Printers.h"
 #include "shell/mainwindow/frmMain.h"
+#include "statutory/registers/StockBook.h"
 #include "statutory/sheets/SheetWindows.h"
 #include "tst_statutory_fixture.h"
 
@@ -92,6 +93,8 @@ private slots:
     void royaltyRegisterAndMissingList();
     void royaltyRegisterDrillDown_data() { QO_ENGINE_DATA(); }
     void royaltyRegisterDrillDown();
+    void royaltyRegisterReadsPassNumbersAlike_data() { QO_ENGINE_DATA(); }
+    void royaltyRegisterReadsPassNumbersAlike();
     void jFormFormControls_data();
     void jFormFormControls();
     void plantStockStatement_data() { QO_ENGINE_DATA(); }
@@ -188,6 +191,37 @@ void tst_statutory_registers::royaltyRegisterAndMissingList()
     QVERIFY(insertRoyal(y, 36, "PROD", QDate(2024, 5, 3), 1, 1, QStringLiteral("203")));
     QVERIFY(d.press("cmdMiss"));
     QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"OK"}}));
+}
+
+// Pass numbers written with many zeros before them, or with more digits
+// than a whole number holds, count on both engines alike: a day's passes,
+// its tons and its range, as the number is read (the zeros not counted, a
+// number past the greatest whole number read as that number).
+void tst_statutory_registers::royaltyRegisterReadsPassNumbersAlike()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReturns());
+    Connection& y = CnYear();
+    using qotest::insertRoyal;
+    QVERIFY(insertRoyal(y, 30, "PROD", QDate(2024, 5, 2), 1, 10.5, QStringLiteral("000000000000000000007"))
+            && insertRoyal(y, 31, "PROD", QDate(2024, 5, 2), 1, 5, QStringLiteral("9"))
+            && insertRoyal(y, 32, "PROD", QDate(2024, 5, 3), 1, 4, QStringLiteral("000012"))
+            && insertRoyal(y, 33, "PROD", QDate(2024, 5, 3), 1, 3, QStringLiteral("1234567890123456789012")));
+    reports::ReportTable out(7);
+    QString error;
+    QVERIFY2(statutory::buildStockBook(y, statutory::royaltyRegisterBook(y.dialect()),
+                                       {QDate(2024, 5, 1), QDate(2024, 5, 31), 1, Decimal::fromInt(100)}, out, nullptr,
+                                       &error),
+             qPrintable(error));
+    QList<QStringList> rows;
+    for (int i = 0; i < out.size(); ++i)
+        rows << out.at(i).texts();
+    const QList<QStringList> expected{
+        {"02-05-2024", "99.000", "15.500", "114.500", "15.500", "99.000", "7 To 9=  2"},
+        {"03-05-2024", "99.000", "7.000", "106.000", "7.000", "99.000", "12 To 9223372036854775807=  2"},
+        {"31-05-2024", "99.000", "0.000", "99.000", "1.500", "97.500", " Differance Ton"},
+        {"Total", "", "22.500", "", "24.000", "", "4"}};
+    QCOMPARE(rows, expected);
 }
 
 // Enter on a day's production in the royalty register: a day with a

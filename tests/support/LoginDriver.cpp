@@ -2,6 +2,7 @@
 
 #include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
 
@@ -86,6 +87,16 @@ bool LoginDriver::login(const QString& site, const QString& user, const QString&
     typeInto(m_login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), password);
     QTest::mouseClick(m_login->findChild<QWidget*>(QStringLiteral("cmdLogin")), Qt::LeftButton);
     return m_login->loginCompleted();
+}
+
+bool LoginDriver::loadAndLogInQuietly(QString* said)
+{
+    Ui::ScriptedUi ui;
+    const bool in = load() && login(QStringLiteral("site1"));
+    *said = ui.messages().join(QLatin1Char('|'));
+    if (!in && said->isEmpty())
+        *said = QStringLiteral("the login did not complete");
+    return in && ui.messages().isEmpty();
 }
 
 } // namespace qotest

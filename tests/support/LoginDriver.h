@@ -32,6 +32,9 @@ public:
     // Types the three texts and clicks Login; true when the login completed.
     bool login(const QString& site, const QString& user = QStringLiteral("admin"),
                const QString& password = QStringLiteral("secret"));
+    // The load and the login (site1, admin, secret) with nothing said; false
+    // with what was said in `said`.
+    bool loadAndLogInQuietly(QString* said);
     frmLogin& window() { return *m_login; }
     frmMain& mainWindow() { return *m_main; }
 

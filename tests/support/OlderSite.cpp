@@ -30,11 +30,14 @@ QString formerNumCast(const Dialect& d, const QString& expr)
         .arg(expr);
 }
 
-QString formerNumAboveZero(const Dialect& d, const QString& expr)
+QString secondNumCast(const Dialect& d, const QString& expr)
 {
     if (!d.isPg())
-        return formerNumCast(d, expr) + QStringLiteral(" > 0");
-    return QStringLiteral("(CAST(%1 AS TEXT) ~ '^\\s*[+]?[0-9]{0,17}[1-9]')").arg(expr);
+        return formerNumCast(d, expr);
+    return QStringLiteral("(CASE WHEN ascii(%1) BETWEEN 48 AND 57 THEN CAST(left(%1, least(18, octet_length(%1) - "
+                          "octet_length(ltrim(%1, '0123456789')))) AS BIGINT) WHEN %1 ~ '^\\s*[-+]?[0-9]+' THEN "
+                          "CAST(substring(%1 from '^\\s*([-+]?[0-9]{1,18})') AS BIGINT) ELSE 0 END)")
+        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr));
 }
 
 bool makeFormerNumberIndexes(Connection& c)
@@ -48,11 +51,16 @@ bool makeFormerNumberIndexes(Connection& c)
             if (k.form == schema::KeyForm::Number
                 && !c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + schema::indexName(d, *t, ix)))
                 return false;
-    return c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_dbc_yearid_num_srno ON RoyaltyPass (dbc, YearId, (%1))")
-                      .arg(formerNumCast(d, QStringLiteral("srno"))))
-           && c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_upper_ssprange_dbc_date_num_sspno ON RoyaltyPass "
-                                    "((UPPER(SSPRANGE)), dbc, Date, (%1))")
-                         .arg(formerNumCast(d, QStringLiteral("SSPNo"))));
+    const auto indexes = [&](const QString& tag, QString (*cast)(const Dialect&, const QString&)) {
+        return c.exec(
+                   QStringLiteral("CREATE INDEX ix_royaltypass_dbc_yearid_%1_srno ON RoyaltyPass (dbc, YearId, (%2))")
+                       .arg(tag, cast(d, QStringLiteral("srno"))))
+               && c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_upper_ssprange_dbc_date_%1_sspno ON RoyaltyPass "
+                                        "((UPPER(SSPRANGE)), dbc, Date, (%2))")
+                             .arg(tag, cast(d, QStringLiteral("SSPNo"))));
+    };
+    return indexes(QStringLiteral("num"), formerNumCast)
+           && (!d.isPg() || indexes(QStringLiteral("num2"), secondNumCast));
 }
 
 QString billsOfOneNumberNamed()

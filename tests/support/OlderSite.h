@@ -27,15 +27,19 @@ bool numberBillsApart(Connection& c);
 // false with the reason.
 bool writeOlderBackup(Connection& c, const QString& target, QString* why);
 
-// A number's value read from its text (Dialect::numCast) and the test of a
-// value above 0 (Dialect::numAboveZero) as the versions before wrote them:
-// on PostgreSQL through two patterns and one; on SQLite as today.
+// A number's value read from its text (Dialect::numCast) as the versions
+// before wrote it: the first (on PostgreSQL through two patterns, the
+// first 18 digits of the text; on SQLite a plain cast, Null read as Null)
+// and, on PostgreSQL, the second (a text that begins with a digit read
+// without a pattern, its first 18 characters, the zeros before the digits
+// counted).
 QString formerNumCast(const Dialect& d, const QString& expr);
-QString formerNumAboveZero(const Dialect& d, const QString& expr);
+QString secondNumCast(const Dialect& d, const QString& expr);
 
 // The weighings' indexes on a serial's value (schema::KeyForm::Number) as
-// an older version made them: its names, on formerNumCast, in place of the
-// declared ones. False with the connection's error.
+// the older versions made them, in place of the declared ones: the first's
+// names on formerNumCast, and on PostgreSQL the second's on secondNumCast.
+// False with the connection's error.
 bool makeFormerNumberIndexes(Connection& c);
 
 } // namespace qotest

@@ -1,6 +1,7 @@
 #include "Restore.h"
 
 #include "TestDb.h"
+#include "billing/sales/SaleBillStore.h"
 #include "core/LoginState.h"
 #include "core/entry/DbErrors.h"
 #include "core/work/LongWork.h"
@@ -8,6 +9,7 @@
 #include "platform/Ui.h"
 #include "shell/backup/BackupRun.h"
 #include "shell/backup/BackupSettings.h"
+#include "weighbridge/challan/ChallanSave.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -103,6 +105,29 @@ QMap<QString, QStringList> everyRow(Connection& c)
         out.insert(t, rows);
     }
     return out;
+}
+
+bool saveChallanAndBill(QString* why)
+{
+    Connection& y = CnYear();
+    challan::ChallanRow row;
+    row.date = QDate(2024, 6, 1);
+    row.vehicalNo = QStringLiteral("GJ01AB1234");
+    row.yearId = ls().YearCode;
+    row.srno = QStringLiteral("000001");
+    bool ok = y.BeginTrans() && challan::insertChallan(y, row).ok && y.CommitTrans();
+    sales::SaleBillRow bill;
+    bill.yearId = ls().YearCode;
+    bill.date = row.date;
+    bill.lines.push_back({});
+    bill.lines.back().qty = Decimal::fromInt(10);
+    bill.lines.back().rpno = row.srno;
+    ok = ok && y.BeginTrans() && sales::AddEnteredBill(y, bill, ls().CompanyPrefix).done() && y.CommitTrans();
+    if (!ok) {
+        *why = y.errorText();
+        y.RollbackTrans();
+    }
+    return ok;
 }
 
 } // namespace qotest

@@ -35,4 +35,9 @@ void dropServerDatabase(const QString& name);
 // text, by table.
 QMap<QString, QStringList> everyRow(Connection& c);
 
+// A challan and a bill saved as their windows save them, each in its own
+// transaction on the year's connection (CnYear) of the login; false with
+// its error in `why`.
+bool saveChallanAndBill(QString* why);
+
 } // namespace qotest

@@ -82,7 +82,7 @@ static QString colDef(const Dialect& d, const Col& c)
     return s;
 }
 
-QString indexName(const Dialect& d, const Table& t, const Index& ix)
+QString indexName(const Dialect& /*d*/, const Table& t, const Index& ix)
 {
     QString n = QStringLiteral("ix_") + QLatin1String(t.name);
     for (const Key& k : ix.cols) {
@@ -91,11 +91,12 @@ QString indexName(const Dialect& d, const Table& t, const Index& ix)
         else if (k.form == KeyForm::UpperTrim)
             n += QStringLiteral("_uptrim");
         else if (k.form == KeyForm::Number)
-            // PostgreSQL finds such an index by its expression alone: the
-            // name changes with numCast's expression there, so that a
-            // database made before gets the index on the new one (the old
-            // is in Table::replacedIndexes).
-            n += d.isPg() ? QStringLiteral("_num2") : QStringLiteral("_num");
+            // An index is found by its expression alone: the name changes
+            // with numCast's expression, so that a database made before
+            // gets the index on the new one (the old are in
+            // Table::replacedIndexes). The third: a number read the same on
+            // both engines.
+            n += QStringLiteral("_num3");
         n += QLatin1Char('_') + QLatin1String(k.col);
     }
     if (ix.where)

@@ -24,7 +24,8 @@ const std::vector<Table>& localTables()
         // Offline challans: one station writes them, numbered in one series
         // with an empty YearId, and the import gives them server numbers.
         {"RoyaltyPass", royaltyPassColumns(), {"Id"}, royaltyPassIndexes(false),
-         {"ix_royaltypass_imid", "ix_royaltypass_dbc_yearid_date_id"}},
+         {"ix_royaltypass_imid", "ix_royaltypass_dbc_yearid_date_id", "ix_royaltypass_dbc_yearid_num_srno",
+          "ix_royaltypass_upper_ssprange_dbc_date_num_sspno"}},
         {"VehicalMasterC",
          {{"Name", T::Text, 50}, {"Id", T::Int}, {"TareWeight", T::Double}},
          {},

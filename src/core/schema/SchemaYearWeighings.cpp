@@ -104,11 +104,12 @@ std::vector<Table> weighingTables()
          // The registers' "has a pass" condition once read the pass number's
          // value, whose statistics the server kept from an index on it; it
          // now tests the text (Dialect::numAboveZero), whose own statistics
-         // serve. The serials' values on the server, on numCast's former
-         // expression (SQLite keeps these names).
+         // serve. The serials' values on numCast's former expressions (the
+         // first on both engines, the second on the server).
          {"ix_royaltypass_partymid", "ix_royaltypass_plantmid", "ix_royaltypass_mmid", "ix_royaltypass_vehicalno",
           "ix_royaltypass_imid", "ix_royaltypass_dbc_date_num_passno", "ix_royaltypass_dbc_yearid_num_srno",
-          "ix_royaltypass_upper_ssprange_dbc_date_num_sspno"}},
+          "ix_royaltypass_upper_ssprange_dbc_date_num_sspno", "ix_royaltypass_dbc_yearid_num2_srno",
+          "ix_royaltypass_upper_ssprange_dbc_date_num2_sspno"}},
     };
 }
 

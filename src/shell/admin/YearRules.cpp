@@ -105,6 +105,8 @@ NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const Q
     }
     if (failed)
         return fail();
+    // A year made in the main database says so (NamesMainDatabase).
+    const QString yearDb = NamesMainDatabase(dbName) ? QStringLiteral("") : dbName;
     bool overflow = false;
     bool madeMeanwhile = false;
     const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("tbYear"), QStringLiteral("YearId"), [&](int id) {
@@ -120,7 +122,7 @@ NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const Q
         }
         return cn.exec(QStringLiteral("INSERT INTO tbYear (YearId, cocode, FromDate, ToDate, finyear, DataBaseName, "
                                       "EndYrP, CloseYrP, EndYrC, CloseYrC) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
-                       {id, coCode, DateToDb(from), DateToDb(to), finYearOf(from, to), dbName});
+                       {id, coCode, DateToDb(from), DateToDb(to), finYearOf(from, to), yearDb});
     });
     if (madeMeanwhile) {
         out.ok = out.existed = true;
@@ -316,7 +318,7 @@ RemoveOutcome removeYear(Connection& cn, int yearId)
     }
     const QString db = ValueText(q.value(0)).trimmed();
     out.database = db;
-    bool shared = db.isEmpty() || sameName(db, ls().MainDbName) || sameName(db, ls().YearDbName);
+    bool shared = NamesMainDatabase(db) || sameName(db, ls().YearDbName);
     if (!shared) {
         const QVariant other = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE YearId <> ? AND ")
                                              + cn.dialect().ciEquals(QStringLiteral("TRIM(DataBaseName)"),

@@ -60,7 +60,8 @@ struct NewYearOutcome {
 };
 // Adds the year row (highest YearId of all companies plus one, 1 for an
 // empty table) in one transaction: the company, the dates, the label of
-// their years, the database name, four zero flags. A year that another
+// their years, the database name (empty where it names the main database:
+// NamesMainDatabase), four zero flags. A year that another
 // station made meanwhile is found, not written twice (existed).
 NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const QDate& to, const QString& dbName);
 

@@ -138,8 +138,7 @@ private:
                 d += QStringLiteral(" GENERATED %1 AS IDENTITY (%2)")
                          .arg(identity == QLatin1String("a") ? QStringLiteral("ALWAYS") : QStringLiteral("BY DEFAULT"),
                               sequenceOptions(q, 5));
-                numbered.push_back({q.value(0).toString(), q.value(11).toString(), q.value(5).toLongLong(),
-                                    q.value(6).toLongLong(), q.value(7).toLongLong(), q.value(8).toLongLong()});
+                numbered.push_back({q.value(0).toString(), q.value(11).toString(), q.value(5).toLongLong()});
             } else if (!q.value(2).isNull()) {
                 d += QStringLiteral(" DEFAULT ") + q.value(2).toString();
             }
@@ -174,37 +173,24 @@ private:
     }
 
     // The numbering of an identity column: its sequence (as the server names
-    // it, quoted), its raw column name and bounds.
+    // it, quoted), its raw column name and first number.
     struct Numbered {
         QString col;
         QString sequence;
-        qint64 start, increment, min, max;
+        qint64 start;
     };
 
-    // The numbering of an identity column stands where it stood, or after
-    // the furthest number of the rows when that is further (a row saved
-    // with a number of its own); a numbering as it was made stays so. At
-    // its type's last number it stays there: the next row is refused as it
-    // would have been.
+    // The numbering of an identity column stands where it stood, as its own
+    // sequence keeps it, whatever rows were saved with a number of their
+    // own: the next row restored is numbered as it would have been there
+    // (past a row numbered by hand beyond it too). A numbering as it was
+    // made stays so. At its type's last number it stays there: the next
+    // row is refused as it would have been.
     bool numbering(const ServerTable& t, const Numbered& n)
     {
         Stand stand;
         if (!standOf(n.sequence, &stand))
             return false;
-        bool ok = false;
-        const QVariant furthest = m_c.scalar(QStringLiteral("SELECT %1(%2) FROM %3")
-                                                 .arg(n.increment > 0 ? QStringLiteral("MAX") : QStringLiteral("MIN"),
-                                                      QuotedName(n.col), QuotedName(t.name)),
-                                             {}, &ok);
-        if (!ok)
-            return false;
-        if (!furthest.isNull()) {
-            const qint64 f = furthest.toLongLong();
-            const bool beyond = n.increment > 0 ? (f > stand.last || (f == stand.last && !stand.called))
-                                                : (f < stand.last || (f == stand.last && !stand.called));
-            if (beyond && f >= n.min && f <= n.max)
-                stand = {f, true};
-        }
         if (!stand.asMade(n.start))
             m_out->numbering << setval(
                 QStringLiteral("pg_get_serial_sequence(%1, %2)").arg(sqlText(QuotedName(t.name)), sqlText(n.col)),

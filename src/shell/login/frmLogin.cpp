@@ -219,6 +219,9 @@ bool frmLogin::Load()
     }
     UpgradeCompanyMast(*m_upgrade, CnMain());
     UpgradeUserAccounts(*m_upgrade, CnMain());
+    // The years an older version named by the main database's name follow
+    // the main database from now on (a row left so is read as before).
+    MarkYearsOfTheMain(CnMain());
     lblUpdate->clear();
     fillCompanies();
     return true;
@@ -360,6 +363,9 @@ void frmLogin::cmdLogin_Click()
     const QString stored = q.value(QStringLiteral("Password")).toString();
     const bool keys = FieldExists(q.record(), QStringLiteral("AccountKey"));
     const QString account = keys ? q.value(QStringLiteral("AccountKey")).toString() : QString();
+    // The row is read: on SQLite a statement left open would hold off the
+    // login's changes of the schema (an index dropped) on this connection.
+    q.finish();
     LoadUserValues(userName);
     if (!Secrets::verifyPassword(stored, txtPassword->text())) {
         stopBlinking();

@@ -147,9 +147,11 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
              {1, v.company.trimmed(), BillPrefixOf(v.company), 0, v.database.left(20),
               QDir::toNativeSeparators(AppEnv::home())}))
         return false;
+    // The first year is kept in the main database: its row says so by an
+    // empty database name (NamesMainDatabase), whatever the main one is named.
     if (!run(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, "
-                            "EndYrC, CloseYrC, EndYrP, CloseYrP) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
-             {1, 1, v.finYear.trimmed(), from, to, v.database}))
+                            "EndYrC, CloseYrC, EndYrP, CloseYrP) VALUES (?, ?, ?, ?, ?, '', 0, 0, 0, 0)"),
+             {1, 1, v.finYear.trimmed(), from, to}))
         return false;
     if (!run(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, sSupervisorPw, ChangPw) "
                             "VALUES (?, 1, 0, 0, 0)"),

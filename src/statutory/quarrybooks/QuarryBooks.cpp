@@ -41,7 +41,7 @@ FilterDef quarryFilter(const QString& label, const QString& order)
 
 } // namespace
 
-qint64 passBook(qint64 passNo) { return passNo <= 0 ? 0 : (passNo + 99) / 100; }
+qint64 passBook(qint64 passNo) { return passNo <= 0 ? 0 : (passNo - 1) / 100 + 1; }
 
 ReportDescription formG2Description(bool supervisorMode)
 {
@@ -140,23 +140,6 @@ SqlCond avakRows(Connection& cn, const QDate& from, const QDate& to, int mine, i
     return c;
 }
 
-// A pass number's value as the queries read it (Dialect::numCast): the
-// whole number its text begins with, after blanks and a sign, of 18
-// digits at most; 0 when it begins with none.
-qint64 passValue(QStringView t)
-{
-    qsizetype i = 0;
-    while (i < t.size() && (t[i] == u' ' || (t[i] >= u'\t' && t[i] <= u'\r')))
-        ++i;
-    const bool minus = i < t.size() && t[i] == u'-';
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    qint64 v = 0;
-    for (int digits = 0; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && digits < 18; ++i, ++digits)
-        v = v * 10 + (t[i].unicode() - u'0');
-    return minus ? -v : v;
-}
-
 int ownerCode(Connection& cn, const QString& text)
 {
     if (text.isEmpty())
@@ -229,7 +212,7 @@ ReportDescription avakDescription()
                                   parties.cell(q.value(4)),
                                   material,
                                   Cell::tons(t),
-                                  Cell::whole(Decimal::fromInt(passBook(passValue(pass)))),
+                                  Cell::whole(Decimal::fromInt(passBook(Dialect::numValue(pass)))),
                                   mines.cell(q.value(6))};
             ReportRow& row = out.detail(q.value(0).toLongLong());
             for (int col = 0; col < columns; ++col)

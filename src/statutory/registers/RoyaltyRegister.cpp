@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include <limits>
+#include <optional>
+
 namespace statutory {
 
 using namespace reports;
@@ -71,12 +74,17 @@ bool missingPasses(Connection& cn, qint64 quarry, qint64 first, qint64 last, QLi
         sql += QStringLiteral(" AND Mcode = ?");
         values << quarry;
     }
-    qint64 next = first;
+    // The next number not yet found; none once the greatest whole number
+    // is found or listed.
+    std::optional<qint64> next = first;
+    const auto listUpTo = [&](qint64 n) {
+        for (; next && *next < n; ++*next)
+            out->push_back(*next);
+    };
     const bool ok = cn.forEachRow(sql + QStringLiteral(" ORDER BY 1"), values, [&](const QSqlQuery& q) {
         const qint64 n = q.value(0).toLongLong();
-        for (; next < n; ++next)
-            out->push_back(next);
-        next = n + 1;
+        listUpTo(n);
+        next = n < std::numeric_limits<qint64>::max() ? std::optional<qint64>(n + 1) : std::nullopt;
         return true;
     });
     if (!ok) {
@@ -84,8 +92,10 @@ bool missingPasses(Connection& cn, qint64 quarry, qint64 first, qint64 last, QLi
             *error = cn.errorText();
         return false;
     }
-    for (; next <= last; ++next)
-        out->push_back(next);
+    if (next && *next <= last) {
+        listUpTo(last);
+        out->push_back(last);
+    }
     return true;
 }
 
