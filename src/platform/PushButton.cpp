@@ -1,6 +1,9 @@
 #include "PushButton.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QShortcutEvent>
 
 PushButton::PushButton(QWidget* parent) : PushButton(QString(), parent) {}
 
@@ -12,6 +15,25 @@ bool PushButton::isEnterKey(const QKeyEvent* e)
     return enter && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+bool PushButton::takeFocusAsClick(QAbstractButton* button)
+{
+    if (!(button->focusPolicy() & Qt::ClickFocus) || QApplication::focusWidget() == button)
+        return true;
+    // Any move of the focus but to the button while the box is told it is
+    // left (the box taking it back, a message box) keeps the key from the
+    // button.
+    const QPointer<QAbstractButton> guard(button);
+    bool elsewhere = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, button, [&](QWidget*, QWidget* now) {
+            if (now != guard)
+                elsewhere = true;
+        });
+    button->setFocus(Qt::ShortcutFocusReason);
+    QObject::disconnect(watch);
+    return guard && !elsewhere && button->isEnabled() && button->isVisible();
+}
+
 bool PushButton::event(QEvent* e)
 {
     // The focused button keeps Enter from the window's shortcuts (a default
@@ -19,6 +41,19 @@ bool PushButton::event(QEvent* e)
     if (e->type() == QEvent::ShortcutOverride && isEnterKey(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
+    }
+    if (e->type() == QEvent::Shortcut) {
+        const auto* se = static_cast<QShortcutEvent*>(e);
+        if (!se->isAmbiguous() && !shortcut().isEmpty() && se->key() == shortcut()) {
+            // Pressed at once, as a click: a press shown first and made a
+            // moment later would fall after a work its key was to cancel
+            // had ended (the window's own Cancel, Exit, then acting on it).
+            // Held down, the key presses the button once.
+            setShortcutAutoRepeat(se->shortcutId(), false);
+            if (isEnabled() && takeFocusAsClick(this))
+                click();
+            return true;
+        }
     }
     return QPushButton::event(e);
 }

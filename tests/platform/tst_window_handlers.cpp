@@ -4,9 +4,12 @@
 // another of the window, never with the focus the window hands on as it
 // closes or is destroyed, however it ends (Escape, its frame closed in an
 // area of windows, deleted while shown on its own, in an area of windows, or
-// inside another window).
+// inside another window); nor when a message box comes up over the window
+// and takes the focus from the box (the box is left once the clerk moves
+// on), nor while the window's work holds it.
 #include "Keys.h"
 #include "WindowDriver.h"
+#include "platform/Ui.h"
 #include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 
@@ -72,7 +75,16 @@ private:
     }
 };
 
-enum class End { LeftForAnotherBox, Escape, FrameClosed, DeletedAlone, DeletedInArea, DeletedInsideAnother };
+enum class End {
+    LeftForAnotherBox,
+    WindowOverThenLeft, // a message box comes up over the window and goes, then the box is left
+    LeftWhileHeld,      // the box left while the window's work holds it
+    Escape,
+    FrameClosed,
+    DeletedAlone,
+    DeletedInArea,
+    DeletedInsideAnother
+};
 
 } // namespace
 
@@ -93,6 +105,8 @@ private slots:
         QTest::addColumn<QString>("box");
         for (const char* box : {"date", "number", "grid"}) {
             QTest::addRow("%s, left for another box", box) << int(End::LeftForAnotherBox) << box;
+            QTest::addRow("%s, a message box over it, then left", box) << int(End::WindowOverThenLeft) << box;
+            QTest::addRow("%s, left while the window is held", box) << int(End::LeftWhileHeld) << box;
             QTest::addRow("%s, Escape", box) << int(End::Escape) << box;
             QTest::addRow("%s, its frame closed", box) << int(End::FrameClosed) << box;
             QTest::addRow("%s, deleted while shown", box) << int(End::DeletedAlone) << box;
@@ -149,6 +163,23 @@ private slots:
 
         switch (how) {
         case End::LeftForAnotherBox: QVERIFY(WindowDriver(w).set("other", QStringLiteral("5"))); break;
+        case End::WindowOverThenLeft: {
+            // The box the focus comes back to is left once, when the clerk
+            // moves on.
+            Ui::ScriptedUi ui;
+            ui.showRealBox();
+            qotest::pressOnNextBox(Qt::Key_Return);
+            Ui::MsgBox(QStringLiteral("A word from another window"));
+            QCOMPARE(ui.messages(), QStringList{"A word from another window"});
+            QCOMPARE(m_told.runs, QStringList());
+            QVERIFY(WindowDriver(w).set("other", QStringLiteral("5")));
+            break;
+        }
+        case End::LeftWhileHeld:
+            handlers::setHeld(w, true);
+            QVERIFY(WindowDriver(w).set("other", QStringLiteral("5")));
+            handlers::setHeld(w, false);
+            break;
         case End::Escape:
             // An edit open: the first Escape drops it, the next closes the window.
             if (grid->isEditing()) {
@@ -162,9 +193,10 @@ private slots:
         case End::DeletedInArea: area.reset(); break;
         case End::DeletedInsideAnother: delete w.data(); break;
         }
-        QTRY_VERIFY(how == End::LeftForAnotherBox || !w || !w->isVisible());
+        const bool left = how == End::LeftForAnotherBox || how == End::WindowOverThenLeft;
+        QTRY_VERIFY(left || how == End::LeftWhileHeld || !w || !w->isVisible());
         QStringList ran;
-        if (how == End::LeftForAnotherBox) {
+        if (left) {
             if (box == QLatin1String("date"))
                 ran = QStringList{QStringLiteral("date left")};
             else if (box == QLatin1String("number"))
@@ -176,7 +208,7 @@ private slots:
                 r += QStringLiteral(" in the window");
         }
         QCOMPARE(m_told.runs, ran);
-        if (how == End::LeftForAnotherBox && grid)
+        if (left && grid)
             QCOMPARE(grid->textMatrix(1, 0),
                      box == QLatin1String("grid") ? QStringLiteral("1234") : QStringLiteral("name1"));
         QVERIFY(!m_told.ranAfterGone);

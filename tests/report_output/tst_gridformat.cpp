@@ -1,9 +1,12 @@
 // The grid format window and the layout it keeps: a report without a saved
 // look opens with the defaults and saves them; a saved look and column design
 // are read back and put on a report grid; Exit writes nothing; the seeding of
-// a new report's design; on each engine.
+// a new report's design; two stations writing one report's design at once;
+// on each engine.
+#include "Stations.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
+#include "core/routines/NextNumber.h"
 #include "core/WindowRegistry.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
@@ -18,7 +21,12 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using namespace report_output;
 
@@ -130,6 +138,72 @@ private slots:
         // A second showing finds the rows and adds none.
         QVERIFY(applyGridLayout(CnYear(), g, kReport));
         QCOMPARE(count(CnYear(), QStringLiteral("tbReportDesign")), 6);
+    }
+
+    // Two stations write one report's design at the same moment: the other
+    // station holds its design row, not yet committed, while this one seeds
+    // the report's first design, keeps a column's width or saves the grid
+    // format window's design; this station waits for it and the design is
+    // there once (a seed finds the other's row and adds none, a column kept
+    // changes its row, a save replaces it).
+    void twoStationsWriteOneDesign_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("write");
+        for (const auto& [name, engine] : qotest::engines()) {
+            QTest::addRow("%s, the first design", name) << int(engine) << 0;
+            QTest::addRow("%s, a column kept", name) << int(engine) << 1;
+            QTest::addRow("%s, the design saved", name) << int(engine) << 2;
+        }
+    }
+    void twoStationsWriteOneDesign()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(int, write);
+        const ConnectionParams params = CnYear().params();
+        const QString design = QStringLiteral("SELECT Field, Width FROM tbReportDesign WHERE Report = ? ORDER BY Field");
+        QSemaphore holding;
+        QString error;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            Connection c; // the other station's own connection, in its own thread
+            if (!c.open(params) || !c.BeginTrans()
+                || !QueueForKeys(c, QStringLiteral("tbReportDesign"), QStringLiteral("Report"))
+                || !c.exec(QStringLiteral("INSERT INTO tbReportDesign (Report, srno, Field, Width, Show, colno) "
+                                          "VALUES (?, 0, 'No', 600, 1, 0)"),
+                           {kReport})) {
+                error = c.errorText();
+                holding.release();
+                return;
+            }
+            holding.release();
+            qotest::holdUntilAnotherWaits(c); // this station waits for the design's turn
+            if (!c.CommitTrans())
+                error = c.errorText();
+        }));
+        other->start();
+        holding.acquire();
+        GridFormatStore store(CnYear());
+        QVector<ColumnDesign> mine(1);
+        mine[0].srno = 0;
+        mine[0].field = QStringLiteral("No");
+        mine[0].width = 900;
+        mine[0].show = true;
+        mine[0].colno = 0;
+        bool written = false;
+        switch (write) {
+        case 0: written = store.seedDesign(kReport, mine); break;
+        case 1: written = store.saveColumn(kReport, 0, QStringLiteral("No"), 900, false); break;
+        case 2: written = store.save(kReport, GridFormat(), mine); break;
+        }
+        other->wait();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(written, qPrintable(store.error()));
+        QSqlQuery q = CnYear().query(design, {kReport});
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        // The seed keeps the other station's design; the others write over it.
+        QCOMPARE(rows, QStringList{write == 0 ? QStringLiteral("No=600") : QStringLiteral("No=900")});
     }
 
     // The window on a report without a saved look: the defaults, saved at

@@ -11,6 +11,7 @@
 #include "shell/sysinfo/SysInfo.h"
 #include "shell/utility/MiscWindows.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -244,17 +245,21 @@ private slots:
 
     // The repair runs while the window goes on: it shows the file and the
     // step at once, and Cancel pressed before the repaired copy has taken
-    // the file's place leaves every file as it was (pressed at once, while
-    // the check runs, or with Escape).
+    // the file's place leaves every file as it was (clicked at once, while
+    // the check runs, or its key or Escape pressed where the focus is, as
+    // the click: the window stays; the window's close closes it once the
+    // repair has stopped).
     void repairCancelled_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("Escape") << true;
+        QTest::addColumn<int>("how");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Alt+C") << 1;
+        QTest::newRow("Escape") << 2;
+        QTest::newRow("the window closed") << 3;
     }
     void repairCancelled()
     {
-        QFETCH(bool, escape);
+        QFETCH(int, how);
         qotest::TestHome home;
         Ui::ScriptedUi ui;
         const QString db = home.file(QStringLiteral("Main.db"));
@@ -275,22 +280,25 @@ private slots:
         QTest::mouseClick(repair, Qt::LeftButton);
         QCOMPARE(progress->text(), QStringLiteral("Step 1 of 3: checking ") + QDir::toNativeSeparators(db));
         QVERIFY(!repair->isEnabled());
-        if (escape)
-            QTest::keyClick(&w, Qt::Key_Escape);
-        else
+        if (how == 0)
             QTest::mouseClick(cancel, Qt::LeftButton);
+        else if (how == 3)
+            QVERIFY(!w.close()); // put off until the repair has stopped
+        else
+            QTest::keyClick(QApplication::focusWidget(), how == 1 ? Qt::Key_C : Qt::Key_Escape,
+                            how == 1 ? Qt::AltModifier : Qt::NoModifier);
         QVERIFY(progress->text().startsWith(QStringLiteral("Cancelling the repair of ")));
         QTRY_COMPARE(ui.messages().size(), 1);
         QCOMPARE(ui.messages().first(),
                  QStringLiteral("The repair was cancelled. %1 is left as it was.").arg(QDir::toNativeSeparators(db)));
-        QCOMPARE(w.isVisible(), !escape); // Escape closes the window once the repair has stopped
+        QCOMPARE(w.isVisible(), how != 3); // the window's close closes it once the repair has stopped
         QVERIFY(repair->isEnabled());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll() == before);
         f.close();
         QCOMPARE(QDir(home.path()).entryList(QDir::Files), filesBefore);
         QCOMPARE(rowCount(db), 2000);
-        if (escape)
+        if (how != 0)
             return;
         // Pressed again, it repairs the file to its end.
         ui.clear();

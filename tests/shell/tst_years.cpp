@@ -2,6 +2,7 @@
 // year, the change of company or year of the running program, and the
 // removal of a year (on the server also while another station, this test
 // program run again, keeps a session on the year or works there).
+#include "Stations.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
@@ -348,11 +349,7 @@ private slots:
                 return;
             }
             holding.release();
-            // The server: until this station waits for the numbers' queue.
-            const QString waiting =
-                QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
-            for (int i = 0; c.dialect().isPg() && i < 1500 && c.scalar(waiting).toInt() == 0; ++i)
-                QThread::msleep(20);
+            qotest::holdUntilAnotherWaits(c); // this station waits for the numbers' queue
             if (!c.CommitTrans())
                 error = c.errorText();
         }));

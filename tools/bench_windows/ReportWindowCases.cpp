@@ -1,7 +1,9 @@
 // Every report window the program registers: opened as the menu opens it
 // (its period loaded, its filter lists filled), then Detail for the first
-// month and for the whole year, each beside the bare SQL it ran (the best of
-// three runs each, the two taking turns), and the year beside the plain SQL
+// month and for the whole year, each beside the bare SQL it ran (its reading
+// statements alone, never a write such as the column design a report's
+// first Detail on a year keeps; the best of three runs each, the two taking
+// turns), and the year beside the plain SQL
 // of its figures written apart from it (PlainSql.cpp and its siblings, one
 // for every report window), whose totals the window's grid must show. A
 // window gets what a clerk gives it first (YearInputs.cpp); one that

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -60,13 +61,40 @@ StatementRecorder::~StatementRecorder()
 void StatementRecorder::record(const QString& sql, const QVariantList& values)
 {
     const QMutexLocker lock(&m_lock);
-    m_statements << Statement{sql, values};
+    if (readsOnly(sql))
+        m_statements << Statement{sql, values};
+    else
+        ++m_leftOut;
 }
 
 QList<Statement> StatementRecorder::statements() const
 {
     const QMutexLocker lock(&m_lock);
     return m_statements;
+}
+
+int StatementRecorder::leftOut() const
+{
+    const QMutexLocker lock(&m_lock);
+    return m_leftOut;
+}
+
+bool readsOnly(const QString& sql)
+{
+    // The first word, past blanks, comments and opening brackets.
+    static const QRegularExpression lead(QStringLiteral("^(?:\\s+|--[^\\n]*\\n?|/\\*.*?\\*/|\\()*([A-Za-z]+)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    // What a select may do besides reading: change rows (a WITH's parts),
+    // lock rows or the table's queue (a station's turn to write, taken with
+    // a SELECT), move a sequence, set the session.
+    static const QRegularExpression acts(
+        QStringLiteral("\\b(INSERT\\s+INTO|UPDATE\\s+\\w+\\s+SET|DELETE\\s+FROM|FOR\\s+(NO\\s+KEY\\s+)?UPDATE|"
+                       "FOR\\s+(KEY\\s+)?SHARE)\\b|\\b(pg_advisory\\w*|nextval|setval|set_config)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString first = lead.match(sql).captured(1).toUpper();
+    const bool reading = first == QLatin1String("SELECT") || first == QLatin1String("WITH")
+                         || first == QLatin1String("VALUES") || first == QLatin1String("TABLE");
+    return reading && !acts.match(sql).hasMatch();
 }
 
 qint64 rawBytes(const QVariant& v)

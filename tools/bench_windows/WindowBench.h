@@ -81,9 +81,12 @@ bool prepareYear(const WindowContext& cx);
 // parties of a statement ticked); nothing for most windows.
 void giveInputs(const QString& window, reports::ReportWindow& w);
 
-// The statements a piece of work runs on a connection, recorded as it runs,
-// and those of the connections a long work opens meanwhile (a report's
-// Detail reads on one of its own).
+// The statements a piece of work reads with on a connection, recorded as
+// it runs, and those of the connections a long work opens meanwhile (a
+// report's Detail reads on one of its own). Only its reading statements:
+// what it writes (the first Detail of a report on a year writes the
+// report's column design) is counted and left out, so that a bare side read
+// again from them reads what the window read and writes nothing.
 struct Statement {
     QString sql;
     QVariantList values;
@@ -93,6 +96,8 @@ public:
     explicit StatementRecorder(Connection& c);
     ~StatementRecorder();
     QList<Statement> statements() const;
+    // The statements run that were not reads (writes, the session's own).
+    int leftOut() const;
 
 private:
     void record(const QString& sql, const QVariantList& values);
@@ -100,7 +105,12 @@ private:
     Connection& m_c;
     mutable QMutex m_lock;
     QList<Statement> m_statements;
+    int m_leftOut = 0;
 };
+// A statement that only reads rows: a SELECT (or a WITH, VALUES or TABLE)
+// that changes, locks and sets nothing; never a write, a lock taken (a
+// station's turn to write) or a statement of the session.
+bool readsOnly(const QString& sql);
 
 // The bytes a field read holds as text (UTF-8; nothing for a null).
 qint64 rawBytes(const QVariant& v);

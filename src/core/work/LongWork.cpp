@@ -7,6 +7,7 @@
 #include "platform/Connection.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SettingWrites.h"
+#include "platform/WindowHandlers.h"
 #include "platform/WorkStop.h"
 
 #include <QAbstractButton>
@@ -601,7 +602,10 @@ bool LongWork::cancel()
 {
     if (!(m_thread || m_here) || !m_cancel || !m_shared->stop.ask())
         return false;
+    const bool hadFocus = inWindow(QApplication::focusWidget());
     m_cancel->setEnabled(false);
+    if (hadFocus)
+        keepFocus();
     if (m_step)
         m_step->setText(QStringLiteral("Cancelling ..."));
     m_shared->stop.cancelOnServer();
@@ -694,8 +698,12 @@ void LongWork::hold()
     // is next active).
     m_focus = m_window ? m_window->focusWidget() : nullptr;
     if (m_window) {
+        const bool hadFocus = inWindow(QApplication::focusWidget());
+        handlers::setHeld(m_window, true);
         disableAround(m_window, keep, &m_disabled);
         m_window->installEventFilter(this);
+        if (hadFocus)
+            keepFocus();
     }
     if (m_step) {
         m_stepWasHidden = m_step->isHidden();
@@ -734,8 +742,8 @@ void LongWork::release()
         setCaption(m_cancel, m_cancelCaption);
         m_cancel->setEnabled(true);
     }
-    // Disabled, the control with the focus handed it on (to Cancel): it
-    // takes it back, unless the focus has gone to another part of the same
+    // Disabled, the control with the focus handed it on (to Cancel, or to
+    // the window): it takes it back, unless the focus has gone to another part of the same
     // window meanwhile (a window the work opened beside this one).
     const QWidget* now = QApplication::focusWidget();
     const bool here =
@@ -743,6 +751,28 @@ void LongWork::release()
     if (here && m_focus && m_focus->isEnabled() && m_window && m_focus->isVisibleTo(m_window) && m_focus != now)
         m_focus->setFocus(Qt::OtherFocusReason);
     m_focus = nullptr;
+    handlers::setHeld(m_window, false);
+}
+
+bool LongWork::inWindow(const QWidget* w) const
+{
+    return w && m_window && (w == m_window || m_window->isAncestorOf(w));
+}
+
+void LongWork::keepFocus()
+{
+    // A control disabled with the focus hands it on to the next that takes
+    // it; one inside a frame disabled whole loses it, and a window in an
+    // area of windows that has lost it takes no key: neither its Cancel's
+    // access key nor Escape would reach it. Cancel takes the focus then,
+    // or the window itself.
+    const QWidget* now = QApplication::focusWidget();
+    if (inWindow(now) && now->isEnabled())
+        return;
+    if (m_cancel && m_cancel->isEnabled() && m_cancel->isVisibleTo(m_window))
+        m_cancel->setFocus(Qt::OtherFocusReason);
+    else
+        m_window->setFocus(Qt::OtherFocusReason);
 }
 
 bool LongWork::eventFilter(QObject* watched, QEvent* e)

@@ -2,11 +2,12 @@
 // Long work (renumbering voucher books, a bill run over a long period, a
 // backup, the removal of a year) on a thread of its own, so that its window
 // goes on while it runs: it paints, shows the step the work is at and how
-// far it has come, and takes the click of its Cancel button. The window's
-// other controls wait (disabled) until the work ends. Escape cancels the
-// work; closing the window cancels it and closes the window once it has
-// stopped. The control that had the focus has it again once the work has
-// ended.
+// far it has come, and takes the click of its Cancel button, or its
+// access key. The window's other controls wait (disabled) until the work
+// ends; the focus stays in the window (on Cancel where the control that had
+// it is disabled). Escape cancels the work; closing the window cancels it
+// and closes the window once it has stopped. The control that had the focus
+// has it again once the work has ended.
 //
 // The work reads and writes through connections it opens on its thread
 // with the program's values (a connection serves the thread that opened
@@ -232,8 +233,15 @@ private:
     // `main` is marked ended, what was to follow it not done; false for a
     // work of another main window.
     bool endsWith(const QWidget* main);
+    // The window's controls held while the work runs (its step, bar and
+    // Cancel excepted; a window's handlers of a box left wait meanwhile:
+    // platform/WindowHandlers.h), and given back.
     void hold();
     void release();
+    bool inWindow(const QWidget* w) const;
+    // The focus kept in the window as its controls are held, on Cancel
+    // where it was lost, so that Cancel's access key and Escape reach it.
+    void keepFocus();
     void showStep(const QString& text, qint64 done, qint64 total);
     // Past the station's server wait after Cancel, the work's connections
     // are cut when it still runs: a server process that does not take the

@@ -9,6 +9,7 @@
 #include "core/work/LongWork.h"
 #include "invoicing/bills/QuotationLayout.h"
 #include "platform/Connection.h"
+#include "platform/PushButton.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
@@ -120,11 +121,11 @@ frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
     right->addWidget(lblProgress);
     right->addWidget(pb);
     auto* buttons = new QHBoxLayout;
-    cmdPreview = new QPushButton(QStringLiteral("Pre&View"), this);
+    cmdPreview = new PushButton(QStringLiteral("Pre&View"), this);
     cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint = new PushButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     for (QPushButton* b : {cmdPreview, cmdPrint, cmdCancel})
         buttons->addWidget(b);

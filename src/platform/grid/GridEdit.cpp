@@ -236,7 +236,7 @@ bool Grid::editorKey(QKeyEvent* e)
 void Grid::editorFocusLost(Qt::FocusReason reason)
 {
     if (!m_editor || m_validating || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
-        || !handlers::shown(this))
+        || !handlers::shown(this) || handlers::held(this))
         return;
     QWidget* now = QApplication::focusWidget();
     if (!now || owns(now) || now->window() != window())
@@ -328,8 +328,9 @@ bool Grid::owns(const QWidget* w) const
 
 void Grid::onFocusChanged(QWidget*, QWidget* now)
 {
-    // The focus a closing window hands on leaves no grid of it.
-    if (!now || !handlers::shown(this))
+    // The focus a closing window hands on leaves no grid of it, nor does
+    // the focus its controls hand on as its work holds them.
+    if (!now || !handlers::shown(this) || handlers::held(this))
         return;
     if (owns(now)) {
         if (m_focusInside)

@@ -2,8 +2,9 @@
 // The system's own push button. It draws itself completely (face, shaded or
 // gradient fill, rings that change with the state, caption, picture), gives
 // its window a shaped outline, tracks the mouse entering and leaving it, acts
-// on the space bar, on Enter while it has the focus and on its access key,
-// and keeps its settings in the hosting window's design data.
+// on the space bar, on Enter while it has the focus and on its access key
+// (which gives it the focus first, as a click does), and keeps its settings
+// in the hosting window's design data.
 //
 // Colours are 0x00BBGGRR values; a value with the high bit set is a system
 // colour by index (Colors.h). Hosts use the Click signal; QAbstractButton's

@@ -144,6 +144,11 @@ bool XPButton::event(QEvent* e)
                 setFocus(Qt::ShortcutFocusReason);
                 return true;
             }
+            // As a click: the focus comes here first, the box it leaves told;
+            // held down, the key presses the button once.
+            setShortcutAutoRepeat(se->shortcutId(), false);
+            if (!PushButton::takeFocusAsClick(this))
+                return true;
             if (!m_defaultLook)
                 redraw();
             m_lastButton = LeftButton;

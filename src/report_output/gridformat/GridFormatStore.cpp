@@ -1,5 +1,6 @@
 #include "GridFormatStore.h"
 
+#include "core/routines/NextNumber.h"
 #include "platform/Connection.h"
 
 #include <QRegularExpression>
@@ -126,12 +127,23 @@ bool GridFormatStore::insertDesign(const QString& report, const QVector<ColumnDe
     return true;
 }
 
+bool GridFormatStore::queue()
+{
+    // A station's count of the rows, or its delete, then sees what another
+    // has committed meanwhile: on PostgreSQL neither sees a row another
+    // station has not yet committed, and a delete does not reach rows
+    // committed after it began.
+    return QueueForKeys(m_cn, QStringLiteral("tbReportDesign"), QStringLiteral("Report")) || fail();
+}
+
 bool GridFormatStore::save(const QString& report, const GridFormat& f, const QVector<ColumnDesign>& rows)
 {
     m_error.clear();
     TransactionGuard tx(m_cn);
     if (!tx.ok())
         return fail();
+    if (!queue())
+        return false;
     if (!m_cn.exec(QStringLiteral("DELETE FROM tbReportDesign WHERE Report = ?"), {report})
         || !m_cn.exec(QStringLiteral("DELETE FROM gridformat WHERE Report = ?"), {report}))
         return fail();
@@ -149,6 +161,11 @@ bool GridFormatStore::saveColumn(const QString& report, int colno, const QString
                                  bool hidden)
 {
     m_error.clear();
+    TransactionGuard tx(m_cn);
+    if (!tx.ok())
+        return fail();
+    if (!queue())
+        return false;
     const QString where = QStringLiteral(" WHERE Report = ? AND ") + m_cn.dialect().ciEquals(QStringLiteral("Field"));
     bool ok = false;
     const QVariant n = m_cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign") + where, {report, caption}, &ok);
@@ -162,7 +179,7 @@ bool GridFormatStore::saveColumn(const QString& report, int colno, const QString
     else
         ok = m_cn.exec(QStringLiteral("UPDATE tbReportDesign SET Field = ?, colno = ?, Width = ?, Show = ?") + where,
                        {caption, colno, width, show, report, caption});
-    return ok || fail();
+    return (ok && tx.commit()) || fail();
 }
 
 bool GridFormatStore::seedDesign(const QString& report, const QVector<ColumnDesign>& rows)
@@ -171,6 +188,8 @@ bool GridFormatStore::seedDesign(const QString& report, const QVector<ColumnDesi
     TransactionGuard tx(m_cn);
     if (!tx.ok())
         return fail();
+    if (!queue())
+        return false;
     // Seeded once: a seed put off, or another station's, may have come first.
     bool ok = false;
     const qint64 held = m_cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign WHERE Report = ?"), {report}, &ok)

@@ -2,7 +2,10 @@
 // A report's column design (tbReportDesign) and grid look (gridformat) in the
 // year database, both found by the report key, the report window's own name.
 // The grid format window reads and replaces them; applyGridLayout puts them
-// on a report's grid.
+// on a report's grid. Every write of a report's design waits its turn with
+// the other stations' (the table's queue, core/routines/NextNumber.h), so
+// that two stations writing one report's design at once never leave it
+// twice.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,13 +66,15 @@ public:
     // Keeps one column's caption, width and visibility in the report's row
     // of that caption (compared without case), adding the row when there is
     // none; srno is left as it is (a new row has none). A hidden column is
-    // kept as 1440 twips, not shown.
+    // kept as 1440 twips, not shown. One transaction.
     bool saveColumn(const QString& report, int colno, const QString& caption, int widthTwips, bool hidden);
 
     QString error() const { return m_error; }
 
 private:
     bool insertDesign(const QString& report, const QVector<ColumnDesign>& rows);
+    // Inside the transaction: waits for the other stations writing a design.
+    bool queue();
     bool fail();
 
     Connection& m_cn;

@@ -447,10 +447,10 @@ bool ReportWindow::dateLeftOk(QLineEdit* box)
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a work runs its controls wait: the focus they hand on as they
-    // are disabled is no box left by the user; nor is the focus a closing
+    // While a work holds its controls the focus they hand on as they are
+    // disabled is no box left by the user; nor is the focus a closing
     // window hands on.
-    if ((m_work && m_work->running()) || !handlers::shown(this))
+    if (handlers::held(this) || !handlers::shown(this))
         return QWidget::eventFilter(watched, event);
     if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
         && !dateLeftOk(static_cast<QLineEdit*>(watched)))

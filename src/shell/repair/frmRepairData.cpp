@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -62,6 +63,18 @@ frmRepairData::frmRepairData(QWidget* parent)
     // Escape rejects the dialog, as the cancel button does; while a repair
     // runs both cancel it.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmRepairData::keyPressEvent(QKeyEvent* e)
+{
+    // As in every window that works, Escape answers as Cancel's click does.
+    if (m_worker && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (cmdCancel->isEnabled())
+            cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 frmRepairData::~frmRepairData()
@@ -158,7 +171,7 @@ void frmRepairData::reject()
         return;
     }
     m_cancel = true;
-    m_closeWhenStopped = !sender(); // Escape or the window's close closes it once stopped
+    m_closeWhenStopped = !sender(); // the window's close closes it once stopped
     cmdCancel->setEnabled(false);
     lblProgress->setText(QStringLiteral("Cancelling the repair of %1 ...").arg(QDir::toNativeSeparators(m_file)));
 }

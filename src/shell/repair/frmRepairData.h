@@ -3,8 +3,9 @@
 // place, keeping the damaged file beside it. The start-up opens it with the
 // file it could not use. The check and the copy run in a thread of their
 // own while the window shows the file, the step and how far it has come;
-// Cancel stops them, and the file is replaced only once the repaired copy
-// has passed its check and the clerk has not cancelled.
+// Cancel (its click, its key or Escape) stops them, and the file is
+// replaced only once the repaired copy has passed its check and the clerk
+// has not cancelled.
 #include "RepairDatabase.h"
 
 #include <QDialog>
@@ -35,6 +36,10 @@ public:
 signals:
     // A repair has ended (repaired, failed or cancelled), its message shown.
     void repairEnded();
+
+protected:
+    // Escape while a repair runs is Cancel's click: the window stays.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showStep(RepairStep step, int percent);

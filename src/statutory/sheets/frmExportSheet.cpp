@@ -10,6 +10,7 @@
 #include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/PushButton.h"
 #include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -83,7 +84,7 @@ frmExportSheet::frmExportSheet(QWidget* parent) : QWidget(parent)
     cmbFormat->setObjectName(QStringLiteral("cmbFormat"));
     cmbFormat->addItems({QStringLiteral("Microsoft Excel Format"), QStringLiteral("Fixed Length Ascii Format")});
     txtFileName = box(this, "txtFileName");
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse = new PushButton(QStringLiteral("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     txtFDate = box(this, "txtFDate");
     txtTDate = box(this, "txtTDate");
@@ -104,9 +105,9 @@ frmExportSheet::frmExportSheet(QWidget* parent) : QWidget(parent)
     optItem = new QRadioButton(QStringLiteral("Rate From Item Master"), this);
     optItem->setObjectName(QStringLiteral("optItem"));
     optItem->setChecked(true);
-    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
+    cmdExport = new PushButton(QStringLiteral("&Export"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
