@@ -235,13 +235,34 @@ QString cancelledAfter(int saved)
 // The copy held in its second part, inside its transaction.
 bool inSecondPart(const QString& step, qint64 done) { return step == kSaving && done >= kInSecondPart; }
 
-// The program's Exit on the main window's toolbar.
-QToolButton* exitButton(frmMain& m)
+// Save To Online Server pressed again (in the window, or in one opened
+// anew as the next login opens it): every weighing of seedParted is then on
+// the server once, numbered on, and Master.db is empty.
+void copiesTheRest(Ui::ScriptedUi& ui, frmImportQuarryDataFromWeight* w = nullptr)
 {
-    for (auto* b : m.findChildren<QToolButton*>())
-        if (b->text() == QLatin1String("Exit"))
-            return b;
-    return nullptr;
+    ui.clear();
+    std::unique_ptr<frmImportQuarryDataFromWeight> anew;
+    if (!w) {
+        anew = std::make_unique<frmImportQuarryDataFromWeight>();
+        w = anew.get();
+    }
+    pressSave(*w);
+    QCOMPARE(ui.messages(), QStringList{kDone});
+    const QString all = eachOnce(kParted);
+    QVERIFY2(all.isEmpty(), qPrintable(all));
+}
+
+// The main window shown, the import window opened in it as the login opens
+// it, and its list read.
+frmImportQuarryDataFromWeight* openInMain(frmMain& m)
+{
+    m.quitOnExit = false;
+    m.show();
+    auto* w = qobject_cast<frmImportQuarryDataFromWeight*>(
+        m.OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false));
+    if (w && !QTest::qWaitFor([w] { return !w->reading(); }, 60000))
+        return nullptr;
+    return w;
 }
 
 } // namespace
@@ -743,11 +764,7 @@ private slots:
         QVERIFY(d.find<QAbstractButton>("cmdExit")->isEnabled());
         QVERIFY(d.find<QProgressBar>("pbImport")->isHidden());
 
-        ui.clear();
-        pressSave(w);
-        QCOMPARE(ui.messages(), QStringList{kDone});
-        const QString all = eachOnce(kParted);
-        QVERIFY2(all.isEmpty(), qPrintable(all));
+        copiesTheRest(ui, &w);
     }
 
     // The window, a child of the main window, closed while it copies: by
@@ -772,14 +789,10 @@ private slots:
         QVERIFY(seedParted());
         {
             frmMain m;
-            m.quitOnExit = false;
-            m.show();
-            QPointer<frmImportQuarryDataFromWeight> w = qobject_cast<frmImportQuarryDataFromWeight*>(
-                m.OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false));
+            QPointer<frmImportQuarryDataFromWeight> w = openInMain(m);
             QVERIFY(w);
             QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
             QVERIFY(sub);
-            QTRY_VERIFY(!w->reading());
             bool waited = false;
             qotest::HoldWork hold(
                 inSecondPart,
@@ -807,12 +820,7 @@ private slots:
         const QString once = eachOnce(offlineimport::kPartRows);
         QVERIFY2(once.isEmpty(), qPrintable(once));
 
-        ui.clear();
-        frmImportQuarryDataFromWeight again;
-        pressSave(again);
-        QCOMPARE(ui.messages(), QStringList{kDone});
-        const QString all = eachOnce(kParted);
-        QVERIFY2(all.isEmpty(), qPrintable(all));
+        copiesTheRest(ui);
     }
 
     // Exit answered Yes while the window copies: the copy stops in the part
@@ -827,13 +835,11 @@ private slots:
         QVERIFY(seedParted());
         {
             frmMain m;
-            m.quitOnExit = false;
-            m.show();
-            auto* w = qobject_cast<frmImportQuarryDataFromWeight*>(
-                m.OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false));
+            frmImportQuarryDataFromWeight* w = openInMain(m);
             QVERIFY(w);
-            QTRY_VERIFY(!w->reading());
-            QToolButton* exit = exitButton(m);
+            QToolButton* exit = nullptr; // the program's Exit on the main window's toolbar
+            for (auto* b : m.findChildren<QToolButton*>())
+                exit = b->text() == QLatin1String("Exit") ? b : exit;
             QVERIFY(exit);
             bool ended = false;
             qint64 tookMs = -1;
@@ -858,12 +864,7 @@ private slots:
         const QString once = eachOnce(offlineimport::kPartRows);
         QVERIFY2(once.isEmpty(), qPrintable(once));
 
-        ui.clear();
-        frmImportQuarryDataFromWeight next;
-        pressSave(next);
-        QCOMPARE(ui.messages(), QStringList{kDone});
-        const QString all = eachOnce(kParted);
-        QVERIFY2(all.isEmpty(), qPrintable(all));
+        copiesTheRest(ui);
     }
 
     // The program killed between a part's commit on the server and its
@@ -911,12 +912,7 @@ private slots:
         QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"),
                  offlineimport::kPartRows);
 
-        ui.clear();
-        frmImportQuarryDataFromWeight next;
-        pressSave(next);
-        QCOMPARE(ui.messages(), QStringList{kDone});
-        const QString all = eachOnce(kParted);
-        QVERIFY2(all.isEmpty(), qPrintable(all));
+        copiesTheRest(ui);
     }
 
     void nextSerial_data()
