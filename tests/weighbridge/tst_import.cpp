@@ -767,6 +767,36 @@ private slots:
         copiesTheRest(ui, &w);
     }
 
+    // A weighing the server refuses in the second part: the clerk is told
+    // the server's error and how many were saved before it; the first part
+    // stays saved, the second is rolled back, and once the server takes the
+    // weighing the next copy saves the rest, each once.
+    void refusedInALaterPart_data() { QO_ENGINE_DATA(); }
+    void refusedInALaterPart()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        const auto refuse = refuseOnServer(QStringLiteral("GJ03 P %1").arg(kInSecondPart));
+        QVERIFY2(refuse->ok(), qPrintable(refuse->error()));
+        frmImportQuarryDataFromWeight w;
+        pressSave(w);
+        QCOMPARE(ui.shown().size(), size_t(2));
+        QCOMPARE(ui.shown().at(0).title, QStringLiteral("Stop !!!"));
+        QVERIFY2(ui.shown().at(0).text.contains(QLatin1String("refused by the server")), qPrintable(ui.shown().at(0).text));
+        offlineimport::ImportResult before;
+        before.copied = offlineimport::kPartRows;
+        QCOMPARE(ui.shown().at(1).text, offlineimport::partlySavedMessage(before));
+        const QString once = eachOnce(offlineimport::kPartRows);
+        QVERIFY2(once.isEmpty(), qPrintable(once));
+        QTRY_VERIFY(!w.reading());
+        QCOMPARE(w.grid()->rows(), 1 + kParted - offlineimport::kPartRows);
+
+        QVERIFY(refuse->remove());
+        copiesTheRest(ui, &w);
+    }
+
     // The window, a child of the main window, closed while it copies: by
     // its frame's close box or from code, it waits for the copy to stop and
     // then goes; destroyed, it stops the copy and goes at once. Either way
