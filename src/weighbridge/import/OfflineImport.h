@@ -85,7 +85,10 @@ ListedWeighing listedWeighing(const QSqlQuery& q);
 QString nextSerial(const QString& serial);
 
 // The weighings of a part: copied, committed and deleted locally together.
-constexpr int kPartRows = 500;
+// Each part's commits cost a few hundredths of a second on the local file
+// beside its rows; while a part is written the other stations wait to
+// number their challans (about a second on a busy server).
+constexpr int kPartRows = 2000;
 
 struct ImportProgress {
     std::function<void(int total)> begin; // the rows about to be looked at
