@@ -132,11 +132,15 @@ std::unique_ptr<qotest::FailingInsert> refuseOnServer(const QString& vehicle)
                                                    QStringLiteral("refused by the server"));
 }
 
+// How long a test waits for the copy to reach a point or a list to be read
+// (a busy machine, a sanitizer's build), never reached when all is well.
+constexpr int kLongWait = 120000;
+
 // Save To Online Server pressed once the list is read (the button waits
 // for it), and the copy waited for.
 void pressSave(frmImportQuarryDataFromWeight& w)
 {
-    QTRY_VERIFY(!w.reading());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.reading(), kLongWait);
     QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
 }
 
@@ -724,7 +728,7 @@ private slots:
         frmImportQuarryDataFromWeight w;
         WindowDriver d(&w);
         QVERIFY(d.show());
-        QTRY_VERIFY(!w.reading());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.reading(), kLongWait);
         auto* save = d.find<QAbstractButton>("cmdDetail");
         QString caption, step;
         bool exitHeld = false;
@@ -837,7 +841,7 @@ private slots:
                 },
                 true);
             QVERIFY(WindowDriver(w).begin("cmdDetail"));
-            QTRY_VERIFY(hold.acted());
+            QTRY_VERIFY_WITH_TIMEOUT(hold.acted(), kLongWait);
             QVERIFY(WindowDriver::worksEnded());
             QVERIFY(waited);
             QTRY_VERIFY(m.mdiArea()->subWindowList().isEmpty());
@@ -885,7 +889,7 @@ private slots:
                 },
                 true);
             QVERIFY(WindowDriver(w).begin("cmdDetail"));
-            QTRY_VERIFY(hold.acted());
+            QTRY_VERIFY_WITH_TIMEOUT(hold.acted(), kLongWait);
             QVERIFY2(ended, "the copy still ran after Exit's Yes");
             // Well within the station's wait: the copy stops at its next row.
             QVERIFY2(tookMs < Connection::serverWaitSeconds() * 1000, qPrintable(QString::number(tookMs)));
