@@ -1,9 +1,12 @@
 // The import of offline weighings: the list of Master.db's weighings (read
 // while the window answers), their copy to the server as challans of the
-// login year with new Ids and serials, a failure half-way that leaves both
-// databases as they were, and no double copy after a crash between the
-// server's commit and the local delete.
+// login year with new Ids and serials, a part at a time on a thread of its
+// own, a failure half-way that leaves both databases as they were, and each
+// weighing copied once whatever stops the copy: Cancel (its button, its key,
+// Escape), the window's close, the program's end, or a crash between a
+// part's commit on the server and its local delete.
 #include "FailingInsert.h"
+#include "HoldWork.h"
 #include "StandIns.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -14,20 +17,26 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
+#include "core/work/LongWork.h"
 #include "shell/mainwindow/frmMain.h"
 #include "weighbridge/import/OfflineImport.h"
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <memory>
 
@@ -123,7 +132,17 @@ std::unique_ptr<qotest::FailingInsert> refuseOnServer(const QString& vehicle)
                                                    QStringLiteral("refused by the server"));
 }
 
-void pressSave(frmImportQuarryDataFromWeight& w) { QVERIFY(qotest::WindowDriver(&w).press("cmdDetail")); }
+// How long a test waits for the copy to reach a point or a list to be read
+// (a busy machine, a sanitizer's build), never reached when all is well.
+constexpr int kLongWait = 120000;
+
+// Save To Online Server pressed once the list is read (the button waits
+// for it), and the copy waited for.
+void pressSave(frmImportQuarryDataFromWeight& w)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!w.reading(), kLongWait);
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+}
 
 // The list's column that says why a weighing stays in Master.db.
 constexpr int kRemark = 14;
@@ -156,6 +175,99 @@ QList<int> manyInImportOrder()
 }
 
 QLabel* word(QWidget& w) { return w.findChild<QLabel*>(QStringLiteral("lblRead")); }
+
+// The copy's steps as its window shows them.
+const QString kSaving = QStringLiteral("Saving the offline weighings to the server");
+const QString kRemoving = QStringLiteral("Removing the saved weighings from Master.db");
+// Weighings of a station offline for days: more than two parts of the copy,
+// one day, pass numbers 1 to kParted (their import order), each its own
+// WeightID.
+constexpr int kParted = 2 * offlineimport::kPartRows + 200;
+// Where a test stops the copy: in its second part.
+constexpr int kInSecondPart = offlineimport::kPartRows + 200;
+
+QString weightId(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+bool seedParted()
+{
+    if (!CnLocal().BeginTrans())
+        return false;
+    for (int i = 1; i <= kParted; ++i)
+        if (!addLocal({i, weightId(i), QDate(2025, 1, 10), QString::number(i), QStringLiteral("GJ03 P %1").arg(i)})) {
+            CnLocal().RollbackTrans();
+            return false;
+        }
+    return CnLocal().CommitTrans();
+}
+
+// Every weighing of seedParted either on the server once or still in
+// Master.db, never both, never lost; those on the server the first of the
+// import order, with Ids and serials that follow the year's without a gap.
+// "" when so, else what is wrong.
+QString eachOnce(int onServer)
+{
+    const QStringList server =
+        rowsOf(CnYear(), "SELECT WeightID FROM RoyaltyPass WHERE ImportKey IS NOT NULL ORDER BY Id");
+    const QStringList local = rowsOf(CnLocal(), "SELECT WeightID FROM RoyaltyPass ORDER BY WeightID");
+    QStringList first, rest;
+    for (int i = 1; i <= kParted; ++i)
+        (i <= onServer ? first : rest) << weightId(i);
+    if (server != first)
+        return QStringLiteral("the server holds %1 imported rows, %2 expected (first %3, last %4)")
+            .arg(server.size())
+            .arg(onServer)
+            .arg(server.value(0), server.value(server.size() - 1));
+    if (local != rest)
+        return QStringLiteral("Master.db holds %1 rows, %2 expected").arg(local.size()).arg(rest.size());
+    const QStringList numbers =
+        rowsOf(CnYear(), "SELECT Id, srno FROM RoyaltyPass WHERE ImportKey IS NOT NULL ORDER BY Id");
+    for (int i = 0; i < numbers.size(); ++i)
+        if (numbers[i] != QStringLiteral("%1|%2").arg(42 + i).arg(5 + i, 6, 10, QLatin1Char('0')))
+            return QStringLiteral("row %1 of the import is numbered %2").arg(i).arg(numbers[i]);
+    return {};
+}
+
+// The message of a copy cancelled after `saved` weighings.
+QString cancelledAfter(int saved)
+{
+    offlineimport::ImportResult r;
+    r.stopped = true;
+    r.copied = saved;
+    return offlineimport::partlySavedMessage(r);
+}
+
+// The copy held in its second part, inside its transaction.
+bool inSecondPart(const QString& step, qint64 done) { return step == kSaving && done >= kInSecondPart; }
+
+// Save To Online Server pressed again (in the window, or in one opened
+// anew as the next login opens it): every weighing of seedParted is then on
+// the server once, numbered on, and Master.db is empty.
+void copiesTheRest(Ui::ScriptedUi& ui, frmImportQuarryDataFromWeight* w = nullptr)
+{
+    ui.clear();
+    std::unique_ptr<frmImportQuarryDataFromWeight> anew;
+    if (!w) {
+        anew = std::make_unique<frmImportQuarryDataFromWeight>();
+        w = anew.get();
+    }
+    pressSave(*w);
+    QCOMPARE(ui.messages(), QStringList{kDone});
+    const QString all = eachOnce(kParted);
+    QVERIFY2(all.isEmpty(), qPrintable(all));
+}
+
+// The main window shown, the import window opened in it as the login opens
+// it, and its list read.
+frmImportQuarryDataFromWeight* openInMain(frmMain& m)
+{
+    m.quitOnExit = false;
+    m.show();
+    auto* w = qobject_cast<frmImportQuarryDataFromWeight*>(
+        m.OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false));
+    if (w && !QTest::qWaitFor([w] { return !w->reading(); }, 60000))
+        return nullptr;
+    return w;
+}
 
 } // namespace
 
@@ -502,11 +614,10 @@ private slots:
     // A station offline for a while: the window shows at once with the
     // list's first screen and answers while the rest is read (held after
     // its first batch here), saying how far it has come. Print, Export and
-    // Grid Format hand over the whole list and wait for it; Save To Online
-    // Server copies Master.db's weighings, not the list's rows, so pressed
-    // meanwhile it copies every weighing, in import order, as it did. The
-    // list then holds every weighing as it stood when the window opened,
-    // in import order, each with its local Id.
+    // Grid Format hand over the whole list and wait for it, and so does
+    // Save To Online Server: a click meanwhile copies nothing. The list
+    // then holds every weighing in import order, each with its local Id,
+    // and the copy takes every weighing in that order.
     void showsBeforeTheListIsRead_data() { QO_ENGINE_DATA(); }
     void showsBeforeTheListIsRead()
     {
@@ -535,14 +646,11 @@ private slots:
         QTRY_VERIFY(ticks >= 3);
         QCOMPARE(g->rows(), 1 + kBatch);
 
-        pressSave(w);
-        QCOMPARE(ui.messages(), QStringList{kDone});
-        QStringList copied;
-        for (int i = 0; i < kMany; ++i)
-            copied << QStringLiteral("%1|%2").arg(42 + i).arg(order[i], 6, 10, QLatin1Char('0'));
-        QCOMPARE(rowsOf(CnYear(), "SELECT Id, WeightID FROM RoyaltyPass WHERE ImportKey IS NOT NULL ORDER BY Id"),
-                 copied);
-        QVERIFY(localIds().isEmpty());
+        QVERIFY(!d.find<QAbstractButton>("cmdDetail")->isEnabled());
+        QTest::mouseClick(d.find<QAbstractButton>("cmdDetail"), Qt::LeftButton);
+        QVERIFY(!w.importing());
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(localIds().size(), kMany);
 
         GridFeed::holdReadsAfter(0);
         QTRY_VERIFY(!w.reading());
@@ -554,9 +662,17 @@ private slots:
             QCOMPARE(g->textMatrix(r, 2), QStringLiteral("GJ03 M %1").arg(id));
             QCOMPARE(g->textMatrix(r, 8), QString::number((id * 7) % kMany + 1));
         }
-        for (const char* name : {"cmdPrint", "cmdExport", "cmdGrdFormat"})
+        for (const char* name : {"cmdPrint", "cmdExport", "cmdGrdFormat", "cmdDetail"})
             QVERIFY2(d.find<QAbstractButton>(name)->isEnabled(), name);
+
+        pressSave(w);
         QCOMPARE(ui.messages(), QStringList{kDone});
+        QStringList copied;
+        for (int i = 0; i < kMany; ++i)
+            copied << QStringLiteral("%1|%2").arg(42 + i).arg(order[i], 6, 10, QLatin1Char('0'));
+        QCOMPARE(rowsOf(CnYear(), "SELECT Id, WeightID FROM RoyaltyPass WHERE ImportKey IS NOT NULL ORDER BY Id"),
+                 copied);
+        QVERIFY(localIds().isEmpty());
     }
 
     // Closed while the list is read, as the login opened it: the window
@@ -584,6 +700,253 @@ private slots:
         QTRY_COMPARE(GridFeed::readsRunning(), 0);
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(localIds().size(), kMany);
+    }
+
+    // The copy runs on a thread of its own, a part at a time: meanwhile its
+    // button reads "Cancel", the window's other controls wait and the bar
+    // shows how far it has come. Cancel (the button, its key Alt+C, or
+    // Escape) in the second part: the first part stays saved and leaves
+    // Master.db, the second is rolled back, each weighing is on the server
+    // once or still local, and the clerk is told so; the list shows what
+    // stayed and the controls are back. The next Save copies the rest, each
+    // once, numbered on.
+    void cancelKeepsEachOnce_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("way");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const char* way : {"click", "Alt+C", "Escape"})
+                QTest::addRow("%s, %s", name, way) << int(engine) << QString::fromLatin1(way);
+    }
+    void cancelKeepsEachOnce()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, way);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        frmImportQuarryDataFromWeight w;
+        WindowDriver d(&w);
+        QVERIFY(d.show());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.reading(), kLongWait);
+        auto* save = d.find<QAbstractButton>("cmdDetail");
+        QString caption, step;
+        bool exitHeld = false;
+        int bar = -1;
+        qotest::HoldWork hold(
+            inSecondPart,
+            [&] {
+                caption = d.read("cmdDetail").remove(QLatin1Char('&'));
+                step = d.read("lblProgress");
+                exitHeld = !d.find<QAbstractButton>("cmdExit")->isEnabled()
+                           && !d.find<QAbstractButton>("cmdPrint")->isEnabled();
+                if (auto* pb = d.find<QProgressBar>("pbImport"); pb->isVisible())
+                    bar = pb->value();
+                if (way == QLatin1String("click"))
+                    QTest::mouseClick(save, Qt::LeftButton);
+                else if (way == QLatin1String("Alt+C"))
+                    QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+                else
+                    WindowDriver::key(Qt::Key_Escape);
+            },
+            true);
+        QVERIFY(d.press("cmdDetail"));
+        QVERIFY(hold.acted());
+        QVERIFY(!w.importing());
+        QCOMPARE(caption, QStringLiteral("Cancel"));
+        QCOMPARE(step, kSaving);
+        QVERIFY(exitHeld);
+        QVERIFY2(bar >= kInSecondPart, qPrintable(QString::number(bar)));
+        QCOMPARE(ui.messages(), QStringList{cancelledAfter(offlineimport::kPartRows)});
+        QCOMPARE(ui.last()->title, QStringLiteral("Cancelled"));
+        const QString once = eachOnce(offlineimport::kPartRows);
+        QVERIFY2(once.isEmpty(), qPrintable(once));
+
+        QTRY_VERIFY(!w.reading());
+        QCOMPARE(w.grid()->rows(), 1 + kParted - offlineimport::kPartRows);
+        QCOMPARE(d.read("cmdDetail").remove(QLatin1Char('&')), QStringLiteral("Save To Online Server"));
+        QVERIFY(d.find<QAbstractButton>("cmdExit")->isEnabled());
+        QVERIFY(d.find<QProgressBar>("pbImport")->isHidden());
+
+        copiesTheRest(ui, &w);
+    }
+
+    // A weighing the server refuses in the second part: the clerk is told
+    // the server's error and how many were saved before it; the first part
+    // stays saved, the second is rolled back, and once the server takes the
+    // weighing the next copy saves the rest, each once.
+    void refusedInALaterPart_data() { QO_ENGINE_DATA(); }
+    void refusedInALaterPart()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        const auto refuse = refuseOnServer(QStringLiteral("GJ03 P %1").arg(kInSecondPart));
+        QVERIFY2(refuse->ok(), qPrintable(refuse->error()));
+        frmImportQuarryDataFromWeight w;
+        pressSave(w);
+        QCOMPARE(ui.shown().size(), size_t(2));
+        QCOMPARE(ui.shown().at(0).title, QStringLiteral("Stop !!!"));
+        QVERIFY2(ui.shown().at(0).text.contains(QLatin1String("refused by the server")), qPrintable(ui.shown().at(0).text));
+        offlineimport::ImportResult before;
+        before.copied = offlineimport::kPartRows;
+        QCOMPARE(ui.shown().at(1).text, offlineimport::partlySavedMessage(before));
+        const QString once = eachOnce(offlineimport::kPartRows);
+        QVERIFY2(once.isEmpty(), qPrintable(once));
+        QTRY_VERIFY(!w.reading());
+        QCOMPARE(w.grid()->rows(), 1 + kParted - offlineimport::kPartRows);
+
+        QVERIFY(refuse->remove());
+        copiesTheRest(ui, &w);
+    }
+
+    // The window, a child of the main window, closed while it copies: by
+    // its frame's close box or from code, it waits for the copy to stop and
+    // then goes; destroyed, it stops the copy and goes at once. Either way
+    // the first part stays saved, the rest stays local, nothing is copied
+    // twice, and the window opened again copies the rest.
+    void closeKeepsEachOnce_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("way");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const char* way : {"close box", "closed from code", "destroyed"})
+                QTest::addRow("%s, %s", name, way) << int(engine) << QString::fromLatin1(way);
+    }
+    void closeKeepsEachOnce()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, way);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        {
+            frmMain m;
+            QPointer<frmImportQuarryDataFromWeight> w = openInMain(m);
+            QVERIFY(w);
+            QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            QVERIFY(sub);
+            bool waited = false;
+            qotest::HoldWork hold(
+                inSecondPart,
+                [&] {
+                    if (way == QLatin1String("close box"))
+                        sub->close();
+                    else if (way == QLatin1String("closed from code"))
+                        w->close();
+                    else
+                        delete sub;
+                    waited = way == QLatin1String("destroyed") ? !w : sub && sub->isVisible() && w->importing();
+                },
+                true);
+            QVERIFY(WindowDriver(w).begin("cmdDetail"));
+            QTRY_VERIFY_WITH_TIMEOUT(hold.acted(), kLongWait);
+            QVERIFY(WindowDriver::worksEnded());
+            QVERIFY(waited);
+            QTRY_VERIFY(m.mdiArea()->subWindowList().isEmpty());
+            QTRY_COMPARE(GridFeed::readsRunning(), 0);
+        }
+        const QStringList told = way == QLatin1String("destroyed")
+                                     ? QStringList()
+                                     : QStringList{cancelledAfter(offlineimport::kPartRows)};
+        QCOMPARE(ui.messages(), told);
+        const QString once = eachOnce(offlineimport::kPartRows);
+        QVERIFY2(once.isEmpty(), qPrintable(once));
+
+        copiesTheRest(ui);
+    }
+
+    // Exit answered Yes while the window copies: the copy stops in the part
+    // it writes, at once, and nothing follows the question; the first part
+    // stays saved, the rest local, and the next login's copy takes the rest.
+    void exitEndsTheCopy_data() { QO_ENGINE_DATA(); }
+    void exitEndsTheCopy()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        {
+            frmMain m;
+            frmImportQuarryDataFromWeight* w = openInMain(m);
+            QVERIFY(w);
+            QToolButton* exit = nullptr; // the program's Exit on the main window's toolbar
+            for (auto* b : m.findChildren<QToolButton*>())
+                exit = b->text() == QLatin1String("Exit") ? b : exit;
+            QVERIFY(exit);
+            bool ended = false;
+            qint64 tookMs = -1;
+            qotest::HoldWork hold(
+                inSecondPart,
+                [&] {
+                    ui.answer(Ui::Answer::Yes);
+                    QElapsedTimer took;
+                    took.start();
+                    QTest::mouseClick(exit, Qt::LeftButton);
+                    tookMs = took.elapsed();
+                    ended = !w->importing();
+                },
+                true);
+            QVERIFY(WindowDriver(w).begin("cmdDetail"));
+            QTRY_VERIFY_WITH_TIMEOUT(hold.acted(), kLongWait);
+            QVERIFY2(ended, "the copy still ran after Exit's Yes");
+            // Well within the station's wait: the copy stops at its next row.
+            QVERIFY2(tookMs < Connection::serverWaitSeconds() * 1000, qPrintable(QString::number(tookMs)));
+        }
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Are You Sure You Want to Exit ?")});
+        const QString once = eachOnce(offlineimport::kPartRows);
+        QVERIFY2(once.isEmpty(), qPrintable(once));
+
+        copiesTheRest(ui);
+    }
+
+    // The program killed between a part's commit on the server and its
+    // delete from Master.db: the file is as the kill leaves it (copied at
+    // that point, then put back once the work has ended), the part's rows
+    // still there with their keys. The next copy finds them on the server
+    // and only deletes them; every other weighing is copied once.
+    void killBetweenCommitAndDelete_data() { QO_ENGINE_DATA(); }
+    void killBetweenCommitAndDelete()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        QTemporaryDir dir;
+        const QString atKill = dir.filePath(QStringLiteral("Master-at-kill.db"));
+        const QString file = CnLocal().params().database;
+        {
+            frmImportQuarryDataFromWeight w;
+            WindowDriver d(&w);
+            QVERIFY(d.show());
+            QTRY_VERIFY(!w.reading());
+            bool copied = false;
+            qotest::HoldWork hold(
+                [](const QString& step, qint64 done) { return step == kRemoving && done == offlineimport::kPartRows; },
+                [&] {
+                    copied = CnLocal().exec(QStringLiteral("VACUUM INTO ?"), {atKill});
+                    QTest::mouseClick(d.find<QAbstractButton>("cmdDetail"), Qt::LeftButton);
+                },
+                true);
+            QVERIFY(d.press("cmdDetail"));
+            QVERIFY(hold.acted());
+            QVERIFY2(copied, qPrintable(CnLocal().errorText()));
+            QTRY_VERIFY(!w.reading());
+        }
+        const QString once = eachOnce(offlineimport::kPartRows);
+        QVERIFY2(once.isEmpty(), qPrintable(once));
+
+        CnLocal().close();
+        for (const QString& beside : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(file + beside);
+        QVERIFY(QFile::copy(atKill, file));
+        QVERIFY(OpenLocal());
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass"), kParted);
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"),
+                 offlineimport::kPartRows);
+
+        copiesTheRest(ui);
     }
 
     void nextSerial_data()

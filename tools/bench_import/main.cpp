@@ -3,28 +3,48 @@
 // that already holds E challans of the year, then deleted locally. The bare
 // run reads the local rows, inserts them with ready-made Ids and serials
 // through one prepared statement in one transaction and deletes them by Id;
-// the import does the same with its numbering, keys and checks. Best of
-// three runs each, printed side by side as a ratio.
+// the import does the same with its numbering, keys and checks, a part at a
+// time. Best of three runs each, printed side by side as a ratio. Then the
+// import as the clerk runs it: the window frmImportQuarryDataFromWeight
+// opened on that Master.db, its list read, Save To Online Server pressed and
+// its message waited for (best of three, its ratio to the bare SQL, and the
+// longest the window's event loop waited meanwhile); last, Cancel pressed
+// half-way through a run: how long it took to stop, and whether every
+// weighing is then on the server once or still local.
 //
 //   bench_import [N] [E]     (default 10000 weighings, 100000 existing rows)
+//
+// The bare SQL and the import run on a thread of their own, as the window's
+// work does.
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
+#include "Watch.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
 #include "core/schema/Schema.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "weighbridge/import/OfflineImport.h"
+#include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProgressBar>
+#include <QThread>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -136,6 +156,123 @@ double timed(const std::function<bool()>& work, bool* ok)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Events handled until `done` answers true (false after ten minutes).
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 600000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// What an import in the window came to.
+struct WindowRun {
+    bool ok = false;
+    double ms = 0;            // from the click to the copy's end
+    double longestWaitMs = 0; // the event loop's longest wait (bench::LoopWatch)
+    double stoppedInMs = -1;  // from Cancel pressed to the copy's end
+    QStringList messages;
+};
+
+// The window opened on the local weighings, as the login opens it; once its
+// list is read, Save To Online Server clicked and the copy waited for. With
+// cancelAt, Cancel is clicked once the bar has come that far (a fraction).
+WindowRun importInWindow(double cancelAt = 0)
+{
+    WindowRun run;
+    Ui::ScriptedUi ui;
+    frmImportQuarryDataFromWeight w;
+    w.show();
+    auto* save = w.findChild<QAbstractButton*>(QStringLiteral("cmdDetail"));
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("pbImport"));
+    if (!waitFor([&] { return !w.reading(); }))
+        return run;
+    double cancelledAt = -1;
+    bench::LoopWatch watch;
+    watch.onTick = [&](double msSoFar) {
+        if (cancelAt > 0 && cancelledAt < 0 && bar->maximum() > 0 && bar->value() >= cancelAt * bar->maximum()) {
+            cancelledAt = msSoFar;
+            bench::click(save);
+        }
+    };
+    watch.start();
+    bench::click(save);
+    watch.stop();
+    run.ms = watch.ms();
+    run.longestWaitMs = watch.longestWaitMs();
+    if (cancelledAt >= 0)
+        run.stoppedInMs = run.ms - cancelledAt;
+    waitFor([&] { return !w.reading(); }); // the list of what stayed, after a Cancel
+    run.messages = ui.messages();
+    run.ok = !w.importing()
+             && (cancelAt > 0 ? cancelledAt >= 0 && run.messages.value(0).startsWith(QLatin1String("Saving Cancelled"))
+                              : run.messages == QStringList{QStringLiteral("Royalti Pass Data Save To server")});
+    if (!run.ok)
+        std::fprintf(stderr, "the window said: %s\n", qPrintable(run.messages.join(QStringLiteral(" / "))));
+    return run;
+}
+
+// Every one of the n weighings on the server once or still in Master.db.
+bool eachOnce(Connection& server, Connection& local, int n, int existing)
+{
+    QSet<QString> seen;
+    bool once = true;
+    const auto add = [&](const QSqlQuery& q) {
+        const QString id = q.value(0).toString();
+        once = once && !seen.contains(id);
+        seen.insert(id);
+        return true;
+    };
+    return server.forEachRow(QStringLiteral("SELECT WeightID FROM RoyaltyPass WHERE Id > ?"), {existing}, add)
+           && local.forEachRow(QStringLiteral("SELECT WeightID FROM RoyaltyPass"), {}, add) && once
+           && seen.size() == n;
+}
+
+// The import in the window against the bare SQL (its best time), on the
+// connections the program's would be.
+bool runWindow(const QString& label, Connection& server, Connection& local, int n, int existing, double bare)
+{
+    const std::shared_ptr<Connection> shared(&server, [](Connection*) {});
+    ls().CnMain = ls().CnYear = shared;
+    ls().YearCode = kYear;
+    bool ok = true;
+    double best = 1e300, longestWait = 0;
+    for (int run = 0; run < 3 && ok; ++run) {
+        ok = fillLocal(local, n);
+        const WindowRun r = importInWindow();
+        ok = ok && r.ok && local.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() == 0
+             && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+        best = std::min(best, r.ms);
+        longestWait = std::max(longestWait, r.longestWaitMs);
+    }
+    WindowRun cancelled;
+    bool kept = false;
+    if (ok) {
+        ok = fillLocal(local, n);
+        cancelled = importInWindow(0.5);
+        kept = cancelled.ok && eachOnce(server, local, n, existing);
+        ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing})
+             && local.exec(QStringLiteral("DELETE FROM RoyaltyPass"));
+    }
+    ls().CnMain.reset();
+    ls().CnYear.reset();
+    if (!ok) {
+        std::fprintf(stderr, "%s: the window's run failed: %s %s\n", qPrintable(label), qPrintable(server.errorText()),
+                     qPrintable(local.errorText()));
+        return false;
+    }
+    std::printf("  import in the window            %10.1f ms   ratio %.2f   (longest wait of its event loop %.0f ms)\n",
+                best, best / bare, longestWait);
+    std::printf("  Cancel at half-way: stopped %.0f ms later; each weighing on the server once or still local: %s\n",
+                cancelled.stoppedInMs, kept ? "yes" : "NO");
+    return kept;
+}
+
 bool runEngine(const QString& label, Connection& server, Connection& local, int n, int existing)
 {
     QString error;
@@ -147,58 +284,84 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
         std::fprintf(stderr, "%s: cannot fill the server: %s\n", qPrintable(label), qPrintable(server.errorText()));
         return false;
     }
+    // The bare SQL and the import on a thread of their own with connections
+    // of their own, as a work runs: on the window's thread every call to a
+    // server would go through its wait (platform::ServerCalls).
     bool ok = true;
-    double bare = 1e300, import = 1e300;
-    for (int run = 0; run < 3 && ok; ++run) {
-        ok = fillLocal(local, n);
-        bare = std::min(bare, timed([&] { return bareCopy(server, local, existing + 1); }, &ok));
-        ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+    double bare = 1e300, import = 1e300, serial = 0;
+    QString failed;
+    std::thread timing([&, sp = server.params(), lp = local.params()] {
+        Connection server, local;
+        if (!server.open(sp) || !local.open(lp)) {
+            ok = false;
+            failed = server.errorText() + QLatin1Char(' ') + local.errorText();
+            return;
+        }
+        for (int run = 0; run < 3 && ok; ++run) {
+            ok = fillLocal(local, n);
+            bare = std::min(bare, timed([&] { return bareCopy(server, local, existing + 1); }, &ok));
+            ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
 
-        ok = ok && fillLocal(local, n);
-        import = std::min(import, timed([&] {
-            const auto r = offlineimport::importOfflineWeighings(server, local, kYear);
-            if (!r.ok)
-                std::fprintf(stderr, "import failed: %s\n", qPrintable(r.error.desc));
-            return r.ok && !r.localCleanupFailed && r.copied == n;
-        }, &ok));
-        ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
-    }
+            ok = ok && fillLocal(local, n);
+            import = std::min(import, timed([&] {
+                const auto r = offlineimport::importOfflineWeighings(server, local, kYear);
+                if (!r.ok)
+                    std::fprintf(stderr, "import failed: %s\n", qPrintable(r.error.desc));
+                return r.ok && !r.localCleanupFailed && r.copied == n;
+            }, &ok));
+            ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+        }
+        if (!ok) {
+            failed = server.errorText() + QLatin1Char(' ') + local.errorText();
+            return;
+        }
+        // The import reads the year's highest serial once a part; on a large
+        // year that read is most of a part's time beyond its rows.
+        serial = timed([&] {
+            bool good = false;
+            ClsEntry().GetNextCode(QStringLiteral("RoyaltyPass"), QStringLiteral("SrNo"),
+                                   SqlCond(QStringLiteral("dbc = ? AND YearId = ?"), {QStringLiteral("RCHL"), kYear}),
+                                   QString(), 6, QString(), &server, &good);
+            return good;
+        }, &ok);
+    });
+    timing.join();
     if (!ok) {
-        std::fprintf(stderr, "%s: the run failed: %s %s\n", qPrintable(label), qPrintable(server.errorText()),
-                     qPrintable(local.errorText()));
+        std::fprintf(stderr, "%s: the run failed: %s\n", qPrintable(label), qPrintable(failed));
         return false;
     }
-    // The import reads the year's highest serial once; on a large year that
-    // one read is most of its time.
-    const double serial = timed([&] {
-        bool good = false;
-        ClsEntry().GetNextCode(QStringLiteral("RoyaltyPass"), QStringLiteral("SrNo"),
-                               SqlCond(QStringLiteral("dbc = ? AND YearId = ?"), {QStringLiteral("RCHL"), kYear}),
-                               QString(), 6, QString(), &server, &good);
-        return good;
-    }, &ok);
     std::printf("%-10s weighings %d, existing challans %d\n", qPrintable(label), n, existing);
     std::printf("  bare SQL (read, insert, delete) %10.1f ms\n", bare);
     std::printf("  import                          %10.1f ms   ratio %.2f\n", import, import / bare);
     std::printf("  of which the first serial       %10.1f ms\n", serial);
-    return true;
+    std::fflush(stdout);
+    return runWindow(label, server, local, n, existing, bare);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::prepareWindowProcess();
+    QApplication app(argc, argv);
+    registerImportWindows();
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const int existing = argc > 2 ? std::max(0, atoi(argv[2])) : 100000;
     QTemporaryDir dir;
     int failures = 0;
+    // The window reads Master.db of the data folder: a folder for each engine.
+    const auto home = [&](const QString& engine) {
+        const QString folder = dir.filePath(engine);
+        QDir().mkpath(folder);
+        AppEnv::setHome(folder);
+        return folder + QStringLiteral("/Master.db");
+    };
 
     {
         Connection server, local;
         ConnectionParams sp, lp;
         sp.database = dir.filePath(QStringLiteral("server.db"));
-        lp.database = dir.filePath(QStringLiteral("Master.db"));
+        lp.database = home(QStringLiteral("sqlite"));
         if (!server.open(sp) || !local.open(lp) || !runEngine(QStringLiteral("sqlite"), server, local, n, existing))
             ++failures;
     }
@@ -206,7 +369,7 @@ int main(int argc, char** argv)
     if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_import_"), [&](const QString& name) {
             Connection server, local;
             ConnectionParams lp;
-            lp.database = dir.filePath(QStringLiteral("Master-pg.db"));
+            lp.database = home(QStringLiteral("postgresql"));
             return server.open(bench::pgServerParams(name)) && local.open(lp) &&
                    runEngine(QStringLiteral("postgresql"), server, local, n, existing);
         }))

@@ -12,8 +12,10 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QHash>
 #include <QUuid>
 #include <algorithm>
+#include <span>
 
 namespace offlineimport {
 namespace {
@@ -99,25 +101,33 @@ struct LocalRow {
     QVariant company, masterYear; // whose master copies gave the keys
     Stay stay = Stay::No;    // left in Master.db by this import
     bool done = false;       // the server holds it now: deleted locally
-    QVariantList values;     // the copied columns, bindable
+    QVariantList values;     // the copied columns, bindable: read with the row's part
 };
 
-bool readLocalRows(Connection& local, const ImportTarget& target, std::vector<LocalRow>* rows)
+// How often the read of the local rows asks whether the import is stopped.
+constexpr int kAskEveryRows = 1000;
+
+bool stoppedNow(const ImportProgress& progress) { return progress.stopped && progress.stopped(); }
+
+// Every local row in import order, without its copied columns (read with
+// its part: a year's offline weighings are never held whole). False when
+// the read fails or the import is stopped meanwhile (*stopped set).
+bool readLocalRows(Connection& local, const ImportTarget& target, const ImportProgress& progress,
+                   std::vector<LocalRow>* rows, bool* stopped)
 {
     const Dialect& d = local.dialect();
-    QStringList cols;
-    for (const QString& c : copiedColumns())
-        cols << QStringLiteral("r.") + d.ident(c);
     bool ok = false;
-    QSqlQuery q = local.query(QStringLiteral("SELECT r.Id, r.ImportKey, r.CompanyCode, r.%1, r.MasterYear, %2 FROM %3 r")
-                                      .arg(d.ident(QStringLiteral("Date")), cols.join(u", "), kTable) +
+    QSqlQuery q = local.query(QStringLiteral("SELECT r.Id, r.ImportKey, r.CompanyCode, r.%1, r.MasterYear FROM %2 r")
+                                      .arg(d.ident(QStringLiteral("Date")), kTable) +
                                   orderClause(d),
                               {}, &ok);
     if (!ok)
         return false;
-    const std::vector<ColType>& types = copiedTypes();
-    constexpr int first = 5; // the copied columns' first place
     while (q.next()) {
+        if (rows->size() % kAskEveryRows == 0 && stoppedNow(progress)) {
+            *stopped = true;
+            return false;
+        }
         LocalRow r;
         r.id = q.value(0).toInt();
         r.key = q.value(1).toString().trimmed();
@@ -125,17 +135,46 @@ bool readLocalRows(Connection& local, const ImportTarget& target, std::vector<Lo
         r.company = bindable(q.value(2), ColType::Int);
         r.masterYear = bindable(q.value(4), ColType::Text);
         r.stay = stayOf(int(ValInt(ValueText(q.value(2)))), DateFromDb(q.value(3)), target);
-        r.values.reserve(cols.size());
-        for (int c = 0; c < cols.size(); ++c)
-            r.values << bindable(q.value(c + first), types[size_t(c)]);
         rows->push_back(std::move(r));
     }
     return true;
 }
 
-// Gives every row this import copies and that has none its key, committed
-// in Master.db before the server sees any row.
-bool giveKeys(Connection& local, std::vector<LocalRow>& rows)
+// The copied columns of a part's rows, bindable.
+bool readValues(Connection& local, std::span<LocalRow> part)
+{
+    const Dialect& d = local.dialect();
+    QStringList cols;
+    for (const QString& c : copiedColumns())
+        cols << d.ident(c);
+    QVariantList ids;
+    QHash<int, LocalRow*> byId;
+    for (LocalRow& r : part) {
+        ids << r.id;
+        byId.insert(r.id, &r);
+    }
+    bool ok = false;
+    QSqlQuery q = local.query(QStringLiteral("SELECT Id, %1 FROM %2 WHERE Id IN (%3)")
+                                  .arg(cols.join(u", "), kTable, QStringList(ids.size(), QStringLiteral("?")).join(u", ")),
+                              ids, &ok);
+    if (!ok)
+        return false;
+    const std::vector<ColType>& types = copiedTypes();
+    while (q.next()) {
+        LocalRow* r = byId.value(q.value(0).toInt());
+        if (!r)
+            continue;
+        r->values.clear();
+        r->values.reserve(cols.size());
+        for (int c = 0; c < cols.size(); ++c)
+            r->values << bindable(q.value(c + 1), types[size_t(c)]);
+    }
+    return true;
+}
+
+// Gives every row of the part this import copies and that has none its key,
+// committed in Master.db before the server sees the part.
+bool giveKeys(Connection& local, std::span<LocalRow> rows)
 {
     auto wants = [](const LocalRow& r) { return r.key.isEmpty() && r.stay == Stay::No; };
     const bool needed = std::any_of(rows.begin(), rows.end(), wants);
@@ -180,7 +219,7 @@ QVariantList serverValues(const LocalRow& r, int id, const QString& srno, const 
 }
 
 // Deletes exactly the rows whose keys the server now holds.
-bool deleteCopied(Connection& local, const std::vector<LocalRow>& rows)
+bool deleteCopied(Connection& local, std::span<const LocalRow> rows)
 {
     if (std::none_of(rows.begin(), rows.end(), [](const LocalRow& r) { return r.done; }))
         return true;
@@ -246,6 +285,22 @@ QString otherYearMessage(int rows, const ImportTarget& target)
                           "imported into it. They stay in Master.db for a login of their own year.")
         .arg(rows)
         .arg(FormatDate(target.from), FormatDate(target.to));
+}
+
+QString partlySavedMessage(const ImportResult& result)
+{
+    if (result.ok)
+        return {};
+    const int saved = result.copied + result.alreadyThere;
+    if (result.stopped)
+        return QStringLiteral("Saving Cancelled. %1 offline weighing(s) were saved to the server; the others stay in "
+                              "Master.db for the next Save To Online Server.")
+            .arg(saved);
+    if (saved == 0)
+        return {};
+    return QStringLiteral("%1 offline weighing(s) were saved to the server before the error; the others stay in "
+                          "Master.db for the next Save To Online Server.")
+        .arg(saved);
 }
 
 QStringList listHeadings()
@@ -316,11 +371,92 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
     return importOfflineWeighings(server, local, any, progress);
 }
 
+namespace {
+
+// What a part wrote: added to the import's counts once its commit has gone through.
+struct PartCounts {
+    int copied = 0, alreadyThere = 0, otherCompany = 0, otherYear = 0;
+};
+
+// The part's rows written to the server in a transaction of their own and
+// committed; `before`: the rows of the parts before it. False when a row
+// or the commit fails or the import is stopped: the part is rolled back.
+bool savePart(Connection& server, std::span<LocalRow> part, const QString& yearCode, int before,
+              const ImportProgress& progress, PartCounts* counts)
+{
+    TransactionGuard tr(server);
+    bool ok = tr.ok();
+    QSqlQuery insert = ok ? server.prepare(insertSql(server.dialect()), &ok) : QSqlQuery();
+    const bool anyKeyedBefore = std::any_of(part.begin(), part.end(), [](const LocalRow& r) { return r.keyedBefore; });
+    QSqlQuery seen;
+    if (ok && anyKeyedBefore)
+        seen = server.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ImportKey = ?").arg(kTable), &ok);
+
+    int nextId = 0; // 0 until the part's first row has read the highest Id and serial
+    QString nextSrno;
+    const auto told = [&](size_t i) {
+        if (progress.step)
+            progress.step(before + int(i) + 1);
+    };
+    for (size_t i = 0; ok && i < part.size(); ++i) {
+        if (stoppedNow(progress))
+            return false;
+        LocalRow& r = part[i];
+        if (r.keyedBefore) {
+            ok = server.run(seen, {r.key}) && seen.next();
+            const bool there = ok && seen.value(0).toInt() > 0;
+            seen.finish();
+            if (there) {
+                ++counts->alreadyThere;
+                r.done = true;
+                told(i);
+                continue;
+            }
+        }
+        if (!ok)
+            break;
+        if (r.stay != Stay::No) {
+            ++(r.stay == Stay::OtherCompany ? counts->otherCompany : counts->otherYear);
+            told(i);
+            continue;
+        }
+        if (nextId == 0) {
+            // The first row queues this station behind the others that
+            // number RoyaltyPass and reads the highest Id and serial; the
+            // queue holds until the part's commit, so the rest follow on.
+            QString srno;
+            const NextNumberInsert first = InsertWithNextNumber(server, kTable, QStringLiteral("Id"), [&](int id) {
+                bool good = false;
+                srno = ClsEntry().GetNextCode(kTable, QStringLiteral("SrNo"),
+                                              SqlCond(QStringLiteral("dbc = ? AND YearId = ?"),
+                                                      {QStringLiteral("RCHL"), yearCode}),
+                                              QString(), 6, QString(), &server, &good);
+                return good && server.run(insert, serverValues(r, id, srno, yearCode));
+            });
+            ok = first.ok;
+            nextId = first.key + 1;
+            nextSrno = nextSerial(srno);
+        } else {
+            ok = server.run(insert, serverValues(r, nextId, nextSrno, yearCode));
+            ++nextId;
+            nextSrno = nextSerial(nextSrno);
+        }
+        if (ok) {
+            ++counts->copied;
+            r.done = true;
+            told(i);
+        }
+    }
+    insert.finish();
+    return ok && tr.commit(); // else the guard rolls back
+}
+
+} // namespace
+
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
                                     const ImportProgress& progress)
 {
     ImportResult result;
-    const QString& yearCode = target.yearCode;
     // The weighings' table gone from Master.db (the file replaced or the
     // table dropped since the list was read): said, never made anew empty
     // and reported as copied.
@@ -330,8 +466,12 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
     }
     std::vector<LocalRow> all;
     // A file of an older version gains the columns read here.
-    if (!CreateLocalSchema(local, nullptr) || !readLocalRows(local, target, &all) || !giveKeys(local, all)) {
-        result.error = entry::errNumFor(local);
+    bool stopped = false;
+    if (!CreateLocalSchema(local, nullptr) || !readLocalRows(local, target, progress, &all, &stopped)) {
+        if (stopped)
+            result.stopped = true;
+        else
+            result.error = entry::errNumFor(local);
         return result;
     }
     // The rows this import looks at: those it files, and those an earlier
@@ -343,6 +483,8 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
         else
             ++(r.stay == Stay::OtherCompany ? result.otherCompany : result.otherYear);
     }
+    all = {};
+    result.weighings = int(rows.size());
     if (rows.empty()) {
         result.ok = true;
         return result;
@@ -350,84 +492,44 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
     if (progress.begin)
         progress.begin(int(rows.size()));
 
-    {
-        TransactionGuard tr(server);
-        bool ok = tr.ok();
-        QSqlQuery insert = ok ? server.prepare(insertSql(server.dialect()), &ok) : QSqlQuery();
-        const bool anyKeyedBefore =
-            std::any_of(rows.begin(), rows.end(), [](const LocalRow& r) { return r.keyedBefore; });
-        QSqlQuery seen;
-        if (ok && anyKeyedBefore)
-            seen = server.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ImportKey = ?").arg(kTable), &ok);
-
-        int nextId = 0; // 0 until the first row has read the highest Id and serial
-        QString nextSrno;
-        for (size_t i = 0; ok && i < rows.size(); ++i) {
-            const LocalRow& r = rows[i];
-            if (r.keyedBefore) {
-                ok = server.run(seen, {r.key}) && seen.next();
-                const bool there = ok && seen.value(0).toInt() > 0;
-                seen.finish();
-                if (there) {
-                    ++result.alreadyThere;
-                    rows[i].done = true;
-                    if (progress.step)
-                        progress.step(int(i) + 1);
-                    continue;
-                }
-            }
-            if (!ok)
-                break;
-            if (r.stay != Stay::No) {
-                ++(r.stay == Stay::OtherCompany ? result.otherCompany : result.otherYear);
-                if (progress.step)
-                    progress.step(int(i) + 1);
-                continue;
-            }
-            if (nextId == 0) {
-                // The first row queues this station behind the others that
-                // number RoyaltyPass and reads the highest Id and serial; the
-                // queue holds until the commit, so the rest follow on.
-                QString srno;
-                const NextNumberInsert first = InsertWithNextNumber(server, kTable, QStringLiteral("Id"), [&](int id) {
-                    bool good = false;
-                    srno = ClsEntry().GetNextCode(kTable, QStringLiteral("SrNo"),
-                                                  SqlCond(QStringLiteral("dbc = ? AND YearId = ?"),
-                                                          {QStringLiteral("RCHL"), yearCode}),
-                                                  QString(), 6, QString(), &server, &good);
-                    return good && server.run(insert, serverValues(r, id, srno, yearCode));
-                });
-                ok = first.ok;
-                nextId = first.key + 1;
-                nextSrno = nextSerial(srno);
-            } else {
-                ok = server.run(insert, serverValues(r, nextId, nextSrno, yearCode));
-                ++nextId;
-                nextSrno = nextSerial(nextSrno);
-            }
-            if (ok) {
-                ++result.copied;
-                rows[i].done = true;
-                if (progress.step)
-                    progress.step(int(i) + 1);
-            }
+    size_t saved = 0; // the rows of the parts committed
+    while (saved < rows.size()) {
+        if (stoppedNow(progress)) {
+            result.stopped = true;
+            break;
         }
-        insert.finish();
-        if (!ok || !tr.commit()) {
-            result.error = entry::errNumFor(server);
-            result.copied = 0;
-            result.alreadyThere = 0;
-            result.otherCompany = 0;
-            result.otherYear = 0;
-            return result; // the guard rolls back
+        const std::span<LocalRow> part(rows.data() + saved, std::min(size_t(kPartRows), rows.size() - saved));
+        if (!readValues(local, part) || !giveKeys(local, part)) {
+            result.error = entry::errNumFor(local);
+            break;
         }
+        PartCounts counts;
+        if (!savePart(server, part, target.yearCode, int(saved), progress, &counts)) {
+            // A statement refused for the stop, or the commit given up for
+            // it, is the stop's: nothing of the part stays.
+            if (stoppedNow(progress))
+                result.stopped = true;
+            else
+                result.error = entry::errNumFor(server);
+            break;
+        }
+        result.copied += counts.copied;
+        result.alreadyThere += counts.alreadyThere;
+        result.otherCompany += counts.otherCompany;
+        result.otherYear += counts.otherYear;
+        saved += part.size();
+        if (progress.partSaved)
+            progress.partSaved(int(saved));
+        // The server holds the part: its rows leave Master.db (a row left
+        // there keeps its key, and the next import only deletes it).
+        if (!deleteCopied(local, part) && !result.localCleanupFailed) {
+            result.localCleanupFailed = true;
+            result.cleanupError = entry::errNumFor(local);
+        }
+        for (LocalRow& r : part)
+            r.values = {};
     }
-    result.ok = true;
-
-    if (!deleteCopied(local, rows)) {
-        result.localCleanupFailed = true;
-        result.cleanupError = entry::errNumFor(local);
-    }
+    result.ok = saved == rows.size();
     return result;
 }
 

@@ -4,17 +4,22 @@
 // The offline challan window writes its weighings into the local RoyaltyPass
 // with an empty YearId and local Id and srno numbers. The import copies every
 // one of them into the server's RoyaltyPass as an outward challan of the login
-// year, with a new Id and a new srno, in one transaction, and then deletes the
-// copied rows from the local table.
+// year, with a new Id and a new srno, a part (kPartRows weighings) at a time:
+// each part in a transaction of its own on the server, its rows then deleted
+// from the local table. A part committed stays on the server and leaves
+// Master.db; a part stopped or refused before its commit leaves both as they
+// were; the parts after it are not begun. The other stations number their
+// challans between the parts.
 //
 // Two databases take part, so a crash (or a failing local clean-up) between
-// the server's commit and the local delete must not make the next import copy
-// the same weighings again. Each local row is therefore given a key of its own
-// (ImportKey, a UUID) in Master.db before the server transaction begins; the
-// key travels with the row to the server, where it is unique. A row whose key
-// was given by an earlier attempt is looked up on the server first and, when
-// it arrived there, only deleted locally. The local delete removes exactly the
-// rows whose keys were copied (or found), nothing written meanwhile.
+// a part's commit on the server and its local delete must not make the next
+// import copy the same weighings again. Each local row of a part is
+// therefore given a key of its own (ImportKey, a UUID) in Master.db before
+// the part's server transaction begins; the key travels with the row to the
+// server, where it is unique. A row whose key was given by an earlier
+// attempt is looked up on the server first and, when it arrived there, only
+// deleted locally. The local delete removes exactly the rows whose keys were
+// copied (or found), nothing written meanwhile.
 //
 // A weighing carries the company and year whose master copies gave its keys
 // (CompanyCode, MasterYear of the local row). A weighing of another company
@@ -79,34 +84,53 @@ ListedWeighing listedWeighing(const QSqlQuery& q);
 // the stored width, wider only when the number has outgrown it.
 QString nextSerial(const QString& serial);
 
+// The weighings of a part: copied, committed and deleted locally together.
+// Each part's commits cost a few hundredths of a second on the local file
+// beside its rows; while a part is written the other stations wait to
+// number their challans (about a second on a busy server).
+constexpr int kPartRows = 2000;
+
 struct ImportProgress {
-    std::function<void(int total)> begin; // the server rows about to be written
-    std::function<void(int done)> step;   // after each row
+    std::function<void(int total)> begin; // the rows about to be looked at
+    std::function<void(int done)> step;   // after each row (of the part being written)
+    // A part's commit has gone through: `done` rows are on the server; the
+    // part's local delete comes next.
+    std::function<void(int done)> partSaved;
+    // Asked before each row: true stops the import (the part being written
+    // rolled back, the parts committed kept; ImportResult::stopped).
+    std::function<bool()> stopped;
 };
 
 struct ImportResult {
     bool ok = false;      // the server holds every weighing of the target
-    int copied = 0;       // rows written to the server by this import
+    bool stopped = false; // ImportProgress::stopped ended it before its last part
+    int weighings = 0;    // the rows the import looked at (ImportProgress::begin)
+    int copied = 0;       // rows written to the server by this import (its committed parts)
     int alreadyThere = 0; // rows an earlier, interrupted import had copied
     int otherCompany = 0; // rows left in Master.db: another company's
     int otherYear = 0;    // rows left in Master.db: dated outside the year
-    // Set when ok is false: the failing database's error, for GenerateErr.
+    // Set when ok is false and the import was not stopped: the failing
+    // database's error, for GenerateErr (the parts committed before stay).
     entry::ErrNumDesc error;
-    // Set when the server holds the rows but the local clean-up failed: the
+    // Set when the server holds a part but its local clean-up failed: the
     // rows stay in Master.db with their keys and the next import only deletes
-    // them.
+    // them (the import goes on with the next part).
     bool localCleanupFailed = false;
     entry::ErrNumDesc cleanupError;
 };
 
-// Copies every local weighing to the server as an RCHL/"O" row of yearCode.
-// Each row's Id continues the server's highest Id and its srno the highest
-// serial of RCHL and yearCode, both read inside the transaction, after the
-// other stations' numbering is queued (InsertWithNextNumber); every value is
-// bound to one statement prepared once. Any failure before the commit rolls
-// the whole copy back and leaves the local rows as they were. A Master.db
-// without the weighings' table copies nothing and fails with
-// missingTableMessage.
+// Copies every local weighing to the server as an RCHL/"O" row of yearCode,
+// a part at a time. Each row's Id continues the server's highest Id and its
+// srno the highest serial of RCHL and yearCode, both read inside the part's
+// transaction, after the other stations' numbering is queued
+// (InsertWithNextNumber); every value of a part is bound to one statement
+// prepared once. Any failure before a part's commit rolls that part back,
+// leaves its local rows as they were and ends the import; the parts
+// committed before stay copied and deleted locally. A Master.db without the
+// weighings' table copies nothing and fails with missingTableMessage.
+// `local` is used on the calling thread only, and is not stopped by the
+// work's stop: a part's local delete follows its commit whatever stops the
+// import meanwhile (the import asks ImportProgress::stopped between parts).
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
                                     const ImportProgress& progress = {});
 // Every weighing of any company and date into that year.
@@ -118,5 +142,8 @@ QString missingTableMessage(const Connection& local);
 // The messages for the weighings an import left in Master.db ("" for none).
 QString otherCompanyMessage(int rows, const ImportTarget& target);
 QString otherYearMessage(int rows, const ImportTarget& target);
+// The message of an import stopped, or failed, after some of its parts:
+// how many weighings the server holds now and that the rest stay.
+QString partlySavedMessage(const ImportResult& result);
 
 } // namespace offlineimport

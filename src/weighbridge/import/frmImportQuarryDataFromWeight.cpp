@@ -4,7 +4,7 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
-#include "core/entry/WaitCursor.h"
+#include "core/work/LongWork.h"
 #include "masters/lists/ListReading.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
@@ -13,17 +13,19 @@
 #include "platform/xpbutton/XPButton.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
+const QString kSaving = QStringLiteral("Saving the offline weighings to the server");
+const QString kRemoving = QStringLiteral("Removing the saved weighings from Master.db");
+
 XPButton* makeButton(const char* name, const QString& caption, QWidget* parent)
 {
     auto* b = new XPButton(QLatin1String(name), parent);
@@ -65,11 +67,15 @@ frmImportQuarryDataFromWeight::frmImportQuarryDataFromWeight(QWidget* parent) : 
     pbImport->setObjectName(QStringLiteral("pbImport"));
     pbImport->setFixedWidth(213);
     pbImport->hide();
+    lblProgress = new QLabel(fraControls);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
 
     auto* buttons = new QHBoxLayout(fraControls);
     for (QWidget* w : {static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdExport),
                        static_cast<QWidget*>(cmdGrdFormat), static_cast<QWidget*>(cmdExit),
-                       static_cast<QWidget*>(cmdDetail), static_cast<QWidget*>(pbImport)})
+                       static_cast<QWidget*>(cmdDetail), static_cast<QWidget*>(pbImport),
+                       static_cast<QWidget*>(lblProgress)})
         buttons->addWidget(w);
     buttons->addStretch(1);
 
@@ -103,6 +109,10 @@ frmImportQuarryDataFromWeight::frmImportQuarryDataFromWeight(QWidget* parent) : 
     connect(m_reading, &lists::ListReading::headingsShown, this, &frmImportQuarryDataFromWeight::showRemarks);
     connect(m_reading, &lists::ListReading::rowsAdded, this, &frmImportQuarryDataFromWeight::showRemarks);
     connect(m_reading, &lists::ListReading::ended, this, &frmImportQuarryDataFromWeight::readEnded);
+    // The copy runs on a thread of its own: the bar and the step show how
+    // far it has come, Save To Online Server reads "&Cancel" meanwhile.
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pbImport, cmdDetail);
 
     // Load: Master.db opened afresh, its weighings listed.
     CnLocal().close();
@@ -149,6 +159,8 @@ void frmImportQuarryDataFromWeight::LoadLocalData()
 
 bool frmImportQuarryDataFromWeight::reading() const { return m_reading->busy(); }
 
+bool frmImportQuarryDataFromWeight::importing() const { return m_work->running(); }
+
 void frmImportQuarryDataFromWeight::showHeadings()
 {
     const QStringList headings = offlineimport::listHeadings();
@@ -188,43 +200,70 @@ void frmImportQuarryDataFromWeight::readEnded(bool ok, const QString& code, cons
 void frmImportQuarryDataFromWeight::enableOutput()
 {
     const bool whole = !m_reading->busy();
-    for (XPButton* b : {cmdPrint, cmdExport, cmdGrdFormat})
+    for (XPButton* b : {cmdPrint, cmdExport, cmdGrdFormat, cmdDetail})
         b->setEnabled(whole);
 }
 
 void frmImportQuarryDataFromWeight::cmdDetailClick()
 {
-    if (!CnYear().ensureOpen() || !CnLocal().ensureOpen()) {
-        ClsEntry().GenerateErr(CnYear().isOpen() ? CnLocal() : CnYear());
+    if (m_work->running())
+        return; // the button is Cancel while the weighings are saved
+    // What the copy needs, taken here: it reads nothing of the window.
+    const offlineimport::ImportTarget target = offlineimport::ImportTarget::ofLogin();
+    const ConnectionParams localFile = CnLocal().params();
+    const QString writer = windowTitle();
+    auto result = std::make_shared<offlineimport::ImportResult>();
+    m_work->start(
+        [result, target, localFile, writer](work::Progress& p) {
+            // A part at a time, each its own commit: Cancel stops before the next.
+            p.commitsInParts();
+            p.step(QStringLiteral("Reading the offline weighings"));
+            // Master.db on this thread. Not under the work's stop: a part's
+            // local delete follows its commit whatever stops the work then.
+            Connection local;
+            local.setWriterName(writer);
+            if (!local.open(localFile)) {
+                result->error = entry::errNumFor(local);
+                return;
+            }
+            work::LongWork::opened(local);
+            qint64 total = 0;
+            offlineimport::ImportProgress progress;
+            progress.begin = [&](int n) {
+                total = n;
+                p.step(kSaving, total, 0);
+            };
+            progress.step = [&](int done) { p.tell(kSaving, done, total); };
+            progress.partSaved = [&](int done) { p.tell(kRemoving, done, total); };
+            progress.stopped = [&p] { return p.cancelled(); };
+            *result = offlineimport::importOfflineWeighings(CnYear(), local, target, progress);
+        },
+        [this, result, target](work::LongWork::Outcome outcome) { importEnded(outcome, *result, target); });
+}
+
+void frmImportQuarryDataFromWeight::importEnded(work::LongWork::Outcome outcome,
+                                                const offlineimport::ImportResult& result,
+                                                const offlineimport::ImportTarget& target)
+{
+    if (outcome == work::LongWork::Outcome::NoConnection) {
+        ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
         return;
     }
-    cmdDetail->setEnabled(false);
-    const offlineimport::ImportTarget target = offlineimport::ImportTarget::ofLogin();
-    offlineimport::ImportResult result;
-    {
-        WaitCursor wait;
-        QElapsedTimer painted;
-        offlineimport::ImportProgress progress;
-        progress.begin = [&](int total) {
-            pbImport->setRange(0, total);
-            pbImport->setValue(0);
-            pbImport->show();
-            painted.start();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        progress.step = [&](int done) {
-            pbImport->setValue(done);
-            if (painted.elapsed() > 100) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                painted.restart();
-            }
-        };
-        result = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), target, progress);
-        pbImport->hide();
-    }
-    cmdDetail->setEnabled(true);
     if (!result.ok) {
-        ClsEntry().GenerateErr(result.error.num, result.error.desc);
+        // Stopped (or not begun: the window closing), or failed: the parts
+        // saved before stay saved, the rest stay in Master.db.
+        const bool stopped = result.stopped || outcome == work::LongWork::Outcome::Cancelled;
+        if (!stopped)
+            ClsEntry().GenerateErr(result.error.num, result.error.desc);
+        offlineimport::ImportResult told = result;
+        told.stopped = stopped;
+        if (const QString partly = offlineimport::partlySavedMessage(told); !partly.isEmpty())
+            Ui::MsgBox(partly, Ui::Icon::Information, Ui::Buttons::Ok,
+                       stopped ? QStringLiteral("Cancelled") : Ui::programTitle());
+        if (result.copied + result.alreadyThere > 0)
+            LoadLocalData(); // the list shows what stayed
+        if (result.localCleanupFailed)
+            ClsEntry().GenerateErr(result.cleanupError.num, result.cleanupError.desc);
         return;
     }
     Ui::MsgBox(QStringLiteral("Royalti Pass Data Save To server"), Ui::Icon::None, Ui::Buttons::Ok,

@@ -10,9 +10,18 @@
 // why in the column "Remark", shown once such a weighing is listed. Print,
 // Export and Grid Format hand over the whole list: they are offered once it
 // is read. The copy to the server reads Master.db itself, not the list, so
-// it copies the same weighings whether or not the list has been read whole.
-// Closing the window stops the read.
+// it copies the same weighings; Save To Online Server waits for the list
+// as Print does. Closing the window stops the read.
+//
+// The copy is long work (work::LongWork) on a thread of its own, a part of
+// the weighings at a time (offlineimport::kPartRows): the bar and the step
+// show how far it has come and the window answers. Save To Online Server
+// reads "&Cancel" meanwhile; it, Escape and the window's close stop the copy
+// (the window closes once it has stopped), as the program's end does: the
+// parts saved stay saved and leave Master.db, the rest stay there for the
+// next copy, each weighing saved once.
 #include "core/contracts/GridOutput.h"
+#include "core/work/LongWork.h"
 
 #include <QWidget>
 
@@ -24,6 +33,10 @@ class QProgressBar;
 class XPButton;
 namespace lists {
 class ListReading;
+}
+namespace offlineimport {
+struct ImportResult;
+struct ImportTarget;
 }
 
 class frmImportQuarryDataFromWeight : public QWidget {
@@ -37,6 +50,8 @@ public:
     void LoadLocalData();
     // The list is still being read.
     bool reading() const;
+    // The copy to the server runs.
+    bool importing() const;
 
     // The window's name: the report key of print, export and grid format.
     static QString windowName() { return QStringLiteral("frmImportQuarryDataFromWeight"); }
@@ -54,6 +69,9 @@ private:
     // Print, Export and Grid Format once the list is whole.
     void enableOutput();
     void cmdDetailClick();
+    // What follows the copy: the messages, and the list of what stayed.
+    void importEnded(work::LongWork::Outcome outcome, const offlineimport::ImportResult& result,
+                     const offlineimport::ImportTarget& target);
     void cmdPrintClick();
     void cmdExportClick();
     void cmdGrdFormatClick();
@@ -69,8 +87,10 @@ private:
     XPButton* cmdExit = nullptr;
     XPButton* cmdDetail = nullptr;
     QProgressBar* pbImport = nullptr;
+    QLabel* lblProgress = nullptr; // the copy's step
     QLabel* lblRead = nullptr;
     lists::ListReading* m_reading = nullptr;
+    work::LongWork* m_work = nullptr;
     bool m_shown = false;
 };
 
