@@ -7,61 +7,23 @@
 // window put off while the work ran goes on.
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
+#include "WorkWindow.h"
 #include "core/LoginState.h"
 #include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <atomic>
 #include <memory>
 #include <optional>
 
+using qotest::WorkWindow;
+
 namespace {
 
 constexpr int kWaitSeconds = 2; // the station's server wait in these tests
-
-// A window with a field the work holds and the button that cancels it.
-struct WorkWindow {
-    QWidget window;
-    QLineEdit* field = new QLineEdit(&window);
-    QPushButton* cancel = new QPushButton(QStringLiteral("E&xit"), &window);
-    work::LongWork work{&window};
-    std::optional<work::LongWork::Outcome> outcome;
-
-    WorkWindow()
-    {
-        window.show();
-        work.showOn(nullptr, nullptr, cancel);
-    }
-    bool start(std::function<void(work::Progress&)> w)
-    {
-        return work.start(std::move(w), [this](work::LongWork::Outcome o) { outcome = o; });
-    }
-    // Cancel clicked, or the window closed, as the row says.
-    void stop(bool close)
-    {
-        if (close)
-            QVERIFY(!window.close()); // put off until the work has ended
-        else
-            QTest::mouseClick(cancel, Qt::LeftButton);
-    }
-    // The work ended cancelled, the window given back (or closed when that
-    // was asked).
-    void endedCancelled(bool closed)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 30000);
-        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Cancelled));
-        QVERIFY(!work.running());
-        QCOMPARE(window.isVisible(), !closed);
-        QVERIFY(field->isEnabled());
-        QVERIFY(cancel->isEnabled());
-        QCOMPARE(cancel->text(), QStringLiteral("E&xit"));
-    }
-};
 
 int marks(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM work_mark")).toInt(); }
 

@@ -13,7 +13,7 @@
 // Stop keeps the typed challan with the program's message, or the save goes
 // through once the server ends the stalled station's session. A connection
 // the server ended is told in the program's words at the first Save.
-#include "DelayProxy.h"
+#include "HangingServer.h"
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -32,95 +32,22 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 
-using qotest::ChallanStation;
 using qotest::challansOf;
+using qotest::ChallanStation;
 using qotest::connectAgainAndSave;
+using qotest::HangingServer;
 using qotest::keptUnsaved;
 using qotest::openChallanWindow;
 using qotest::prepareStation;
+using qotest::throughProxy;
 using qotest::typeChallan;
 using qotest::WindowDriver;
 
 namespace {
 
 constexpr int kWaitSeconds = 2; // the station's server wait in these tests
-
-// Stands between the station and the test server; hangs when told. Should
-// the station itself hang with it, the proxy answers again after a minute,
-// so that the test fails rather than waits out its time limit.
-class HangingServer {
-public:
-    HangingServer() : m_proxy(qotest::pgParams(QString()).host, qotest::pgParams(QString()).port)
-    {
-        m_ok = m_proxy.start();
-        m_guard = std::thread([this] {
-            // Every wait looks again at what it waits for, the end included:
-            // a wake-up missed while the guard was not waiting is not waited
-            // for again.
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_done) {
-                if (!m_hanging) {
-                    m_wake.wait(lock, [this] { return m_done || m_hanging; });
-                } else if (!m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return m_done || !m_hanging; })) {
-                    m_proxy.setHanging(false);
-                    m_hanging = false;
-                }
-            }
-        });
-    }
-    ~HangingServer()
-    {
-        hang(false);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_guard.join();
-    }
-    bool ok() const { return m_ok; }
-    int port() const { return m_proxy.port(); }
-    // Still hanging: neither let go by the test nor by the guard.
-    bool hanging()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_hanging;
-    }
-    void hang(bool hanging)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_hanging = hanging;
-            m_proxy.setHanging(hanging);
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    bench::DelayProxy m_proxy;
-    bool m_ok = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_hanging = false;
-    bool m_done = false;
-    std::thread m_guard;
-};
-
-// The station reaches its server through the proxy (CnYear is CnMain).
-bool throughProxy(const HangingServer& server)
-{
-    ConnectionParams through = CnMain().params();
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = server.port();
-    return CnMain().open(through);
-}
 
 // The program's own message of a lost or closed connection, never the driver's.
 bool programsConnectionMessage(const QString& text)
