@@ -3,7 +3,8 @@
 // interrupt a statement on SQLite and refuse the next; on PostgreSQL the
 // cancel request and the cut another thread sends the server
 // (Connection::serverCancel, Connection::serverCut), which the work's stop
-// holds for as long as the connection is open with it.
+// holds for as long as the connection is open with it (while it is made,
+// ConnectionMaking.cpp: its making's stop).
 #include "Connection.h"
 
 #include "DriverHandle.h"

@@ -5,7 +5,8 @@
 // connect again; Start Connection then lets the same challan be saved. A
 // statement that is only slow on a server that answers runs to its end.
 // Closing a record list, or cancelling long work, while the server hangs
-// answers at once.
+// answers at once, and so does ending a list's read whose connection is
+// still being made.
 //
 // The station's own server process stopped while the server answers, or
 // another station stalled while it holds the challan numbering: past the
@@ -28,6 +29,7 @@
 #include "platform/grid/GridFeed.h"
 #include "tst_station_fixture.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -344,6 +346,48 @@ private slots:
             QCOMPARE(model.dataRows(), kRows);
         }
         QTRY_COMPARE(GridFeed::readsRunning(), 0);
+    }
+
+    // A list's read whose connection is still being made when its window
+    // ends it (the server silent at the start-up, or once it has taken the
+    // station in, before the driver's first statements are answered): the
+    // read's thread ends at once, the server still silent, and the
+    // program's end would wait for nothing of it.
+    void endingAReadWhileItsConnectionIsMade_data()
+    {
+        QTest::addColumn<bool>("startUpHeld");
+        QTest::newRow("start-up held") << true;
+        QTest::newRow("first statements held") << false;
+    }
+    void endingAReadWhileItsConnectionIsMade()
+    {
+        QFETCH(bool, startUpHeld);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        constexpr int kLongWait = 20; // a read that waited for the connection's own time-out would show
+        QVERIFY(prepareStation(kLongWait));
+        HangingServer server;
+        QVERIFY(server.ok());
+        ConnectionParams through = CnYear().params();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = server.port();
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+
+        const quint64 heldBefore = server.held();
+        server.hang(startUpHeld ? HangingServer::Hang::Everything : HangingServer::Hang::AfterStartUp);
+        GridModel model;
+        auto feed = std::make_unique<GridFeed>(&model);
+        feed->start(through, QStringLiteral("SELECT srno FROM RoyaltyPass ORDER BY srno"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(server.held() > heldBefore, 30000);
+        QElapsedTimer ending;
+        ending.start();
+        feed.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(GridFeed::readsRunning(), 0, kLongWait * 1000);
+        const qint64 ended = ending.elapsed();
+        const bool endedWhileHanging = server.hanging();
+        server.hang(false);
+        QVERIFY2(endedWhileHanging, "the read waited for the server");
+        QVERIFY2(ended < kLongWait * 1000 / 4, qPrintable(QStringLiteral("ended after %1 ms").arg(ended)));
     }
 
     // Long work runs a statement on the server, which then hangs: Cancel
