@@ -298,8 +298,10 @@ public:
     // connection (WorkStop: its statement cancelled, its socket shut) from
     // its socket's first byte as it is made (a stop asked then ends the
     // making, whatever step it is at), or from now when it is open already,
-    // until it closes or the stop is taken off. Null takes it off. The stop
-    // outlives the connection's time with it.
+    // until it closes or the stop is taken off; a read whose rows stream
+    // when the stop is asked ends at its next row, the connection cut (its
+    // server process ends at once). Null takes it off. The stop outlives
+    // the connection's time with it.
     void setWorkStop(WorkStop* stop);
 
     // SQLite: `tick` is called every few thousand steps of a statement
@@ -375,6 +377,12 @@ private:
     bool stopAsked();
     // The work's stop told of this connection, open on a server.
     void reachWorkStop();
+    // The work's stop was asked.
+    bool workStopped() const;
+    // A read the work's stop cut short while the server still sends its
+    // rows: the connection is cut, so that the statement ends now (its
+    // rest unread) and the server's process at once.
+    void cutStoppedRead();
     void takeProgressHook();
     static int progressTick(void* connection);
     // SQLite: a statement that finds the data file locked by another writer

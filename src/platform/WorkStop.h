@@ -17,8 +17,10 @@
 // thread, the statement each of them runs can be cancelled on the server
 // and each can be cut (its socket shut); a cut asked before a connection
 // comes reaches it as it comes. Each call returns at once, whether the
-// server answers or not. Nothing of this on SQLite: the stop interrupts a
-// statement there.
+// server answers or not; a read whose rows stream when the stop is asked
+// is cut short by its connection (the server's process takes no cancel
+// while it waits to write them). Nothing of this on SQLite: the stop
+// interrupts a statement there.
 #include <QMutex>
 
 #include <atomic>

@@ -24,7 +24,8 @@
 // the work ends as it would have. The work's stop (platform/WorkStop.h)
 // reaches every server connection the work uses from its socket's first
 // byte: the work's own, a session kept from an earlier work as it is
-// taken, and those a work opens itself (Progress::stop).
+// taken, and those a work opens itself (Progress::stop); a read whose rows
+// stream ends at once.
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's

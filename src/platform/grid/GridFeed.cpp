@@ -102,7 +102,7 @@ struct GridFeed::Shared {
     std::atomic_bool stop{false};
     // The read's connection, reached from its first byte: stop() asks it
     // (a connection being made ends, a statement is cancelled on the
-    // server), the program's end cuts it.
+    // server, rows streaming are cut short), the program's end cuts it.
     WorkStop connection;
     bool hasHeadings = false;
     QStringList headings;
@@ -272,8 +272,9 @@ void GridFeed::stop()
     // The server stops sending at once (the read would otherwise take in the
     // rest of its rows before its connection could close): a connection
     // still being made ends, a statement running is cancelled (the request
-    // goes out from a thread of its own). The read ends on its own: nothing
-    // here waits for the server, which may not answer at all.
+    // goes out from a thread of its own), rows streaming are cut short by
+    // the read. The read ends on its own: nothing here waits for the
+    // server, which may not answer at all.
     if (m_shared->connection.ask())
         m_shared->connection.cancelOnServer();
     retire(m_thread, cutOf(m_shared));
