@@ -2,8 +2,9 @@
 // first byte. With the server silent at each step of the making (the proxy
 // holding the start-up; the proxy passing the start-up and holding the
 // driver's own first statements), Cancel and the window's close end the
-// work well within the station's wait, and the program's end at once,
-// whatever the server does; the session being made goes with it. On the
+// work well within the station's wait, and the program's end (or the
+// window's, destroyed with its work) at once, whatever the server does; the
+// session being made goes with it. On the
 // window's thread the station's own connection being made shows the wait
 // window past the station's wait, and its Stop ends the making at once.
 #include "HangingServer.h"
@@ -68,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("way");
         for (const char* step : {"start-up", "first statements"})
-            for (const char* way : {"Cancel", "window closed", "Exit"})
+            for (const char* way : {"Cancel", "window closed", "Exit", "window destroyed"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 held, %2").arg(QLatin1String(step), QLatin1String(way))))
                     << QString::fromLatin1(step) << QString::fromLatin1(way);
     }
@@ -92,21 +93,24 @@ private slots:
 
         const quint64 heldBefore = server.held();
         server.hang(holding(step));
-        WorkWindow w;
+        auto w = std::make_unique<WorkWindow>();
         auto reached = std::make_shared<std::atomic_bool>(false);
         QVERIFY(
-            w.start([reached](work::Progress&) { *reached = CnYear().scalar(QStringLiteral("SELECT 1")).isValid(); }));
+            w->start([reached](work::Progress&) { *reached = CnYear().scalar(QStringLiteral("SELECT 1")).isValid(); }));
         // The making has come to the step the proxy holds.
         QTRY_VERIFY_WITH_TIMEOUT(server.held() > heldBefore, 30000);
 
         QElapsedTimer stopping;
         stopping.start();
         if (way == QLatin1String("Exit")) {
-            work::endProgram(&w.window, false);
-            QVERIFY(!w.work.running());
+            work::endProgram(&w->window, false);
+            QVERIFY(!w->work.running());
+        } else if (way == QLatin1String("window destroyed")) {
+            // (its work's thread waited for the station's wait at most)
+            w.reset();
         } else {
-            w.stop(way == QLatin1String("window closed"));
-            w.endedCancelled(way == QLatin1String("window closed"));
+            w->stop(way == QLatin1String("window closed"));
+            w->endedCancelled(way == QLatin1String("window closed"));
         }
         const qint64 ended = stopping.elapsed();
         const bool stillHeld = server.hanging();
