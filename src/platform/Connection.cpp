@@ -171,9 +171,27 @@ bool Connection::open(const ConnectionParams& p)
     }
     m_stopped = m_lost = m_closeAfterCall = m_committing = false;
     m_cutTold = false;
-    if (!openDriver(d)) {
+    const int waitMs = serverWaitSeconds() * 1000;
+    if (m_dialect.isPg()) {
+        // The same wait for the answer to every statement, the driver's
+        // first among them; the socket watched from its first byte.
+        if (!m_wait)
+            m_wait = std::make_unique<platform::ServerWait>();
+        m_making = std::make_shared<platform::MakingStop>();
+    }
+    QString said; // why a server connection was not made
+    const bool opened = openDriver(d, waitMs, &said);
+    // Stopped or cut while the driver ran its first statements: it goes on
+    // past some that fail, and may answer that it has opened.
+    const bool made =
+        opened && !(m_dialect.isPg() && (m_stopped || m_making->stopped() || m_wait->cut() || !pgConnection(d)));
+    if (!made) {
+        const bool cut = m_dialect.isPg() && m_wait->cut();
+        closeNow();
         if (m_stopped)
             return openStopped();
+        if (stopAsked())
+            return false; // the work this connection was to serve was stopped while it was made
         if (!m_dialect.isPg()) {
             fail(d.lastError());
             if (existingFile && !QFileInfo::exists(p.database))
@@ -182,7 +200,8 @@ bool Connection::open(const ConnectionParams& p)
         }
         // No connection made: why, in the program's words, with the next step.
         m_errorCode = platform::notConnectedCode();
-        const QString said = d.lastError().databaseText();
+        if (said.isEmpty() && !cut)
+            said = d.lastError().databaseText();
         m_errorText = platform::notConnectedMessage(said, p.host, p.port);
         if (p.existing && platform::databaseMissing(said))
             m_errorText = platform::missingDatabaseMessage(p, m_errorText, m_workStop);
@@ -194,20 +213,18 @@ bool Connection::open(const ConnectionParams& p)
         if (!m_notices)
             m_notices = std::make_unique<platform::SessionEndNotices>();
         m_notices->listen(pg);
-        // The same wait for the answer to every statement.
-        if (!m_wait)
-            m_wait = std::make_unique<platform::ServerWait>();
-        m_wait->watch(pg ? PQsocket(pg) : -1, serverWaitSeconds() * 1000);
+        // A connection the driver made itself is watched from here.
+        if (!platform::driverTakesMadeConnections())
+            m_wait->watch(PQsocket(pg), waitMs);
         m_handsOff = onWindowThread();
-        if (m_stopped || m_closeAfterCall) {
-            // Stop was pressed, or the connection closed, while it was made.
-            const bool stopped = m_stopped;
+        if (m_closeAfterCall) {
+            // The connection was closed while it was made.
             closeNow();
-            return stopped ? openStopped() : failClosed();
+            return failClosed();
         }
-        // The work's stop knows the session before its first statement
-        // (a cut asked meanwhile shuts it now); a stop asked while it was
-        // made ends it here.
+        // The work's stop reaches the session's statements from here (a cut
+        // asked meanwhile shuts it now); a stop asked while it was made ends
+        // it here.
         reachWorkStop();
         if (m_workStop && m_workStop->asked()) {
             closeNow();
@@ -243,22 +260,26 @@ bool Connection::open(const ConnectionParams& p)
     return true;
 }
 
-bool Connection::openDriver(QSqlDatabase& d)
+bool Connection::openDriver(QSqlDatabase& d, int waitMs, QString* said)
 {
-    if (!m_dialect.isPg() || !onWindowThread())
+    if (!m_dialect.isPg())
         return d.open();
+    if (!onWindowThread())
+        return openOnServer(d, waitMs, said);
     // The window's thread: the connection is made on the helper thread, with
-    // the wait window past the station's wait. The client library's own
-    // bound (the same wait) ends it; Stop closes it once it is made.
+    // the wait window past the station's wait. Stop ends the making at once,
+    // whatever step it is at (or the driver's first statements).
     if (!m_calls)
         m_calls = std::make_unique<platform::ServerCalls>();
     QElapsedTimer waited;
     waited.start();
     bool opened = false;
-    m_calls->run([&] { opened = d.open(); }, serverWaitSeconds() * 1000, ServerDoing::Connecting,
+    const std::shared_ptr<platform::MakingStop> making = m_making;
+    m_calls->run([&] { opened = openOnServer(d, waitMs, said); }, waitMs, ServerDoing::Connecting,
                  [&] {
                      m_stopped = true;
                      m_stoppedAfterMs = waited.elapsed();
+                     making->stop();
                  });
     return opened;
 }

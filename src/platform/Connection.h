@@ -47,6 +47,7 @@
 struct sqlite3_stmt;
 
 namespace platform {
+class MakingStop;
 class ServerCalls;
 class ServerWait;
 class SessionEndNotices;
@@ -295,10 +296,12 @@ public:
     // for another station's write lock ends at once, and the transaction is
     // rolled back instead of committed. On a server the stop reaches the
     // connection (WorkStop: its statement cancelled, its socket shut) from
-    // the moment the driver has connected, before the session's first
-    // statement, or from now when it is open already, until it closes or
-    // the stop is taken off. Null takes it off. The stop outlives the
-    // connection's time with it.
+    // its socket's first byte as it is made (a stop asked then ends the
+    // making, whatever step it is at), or from now when it is open already,
+    // until it closes or the stop is taken off; a read whose rows stream
+    // when the stop is asked ends at its next row, the connection cut (its
+    // server process ends at once). Null takes it off. The stop outlives
+    // the connection's time with it.
     void setWorkStop(WorkStop* stop);
 
     // SQLite: `tick` is called every few thousand steps of a statement
@@ -374,6 +377,12 @@ private:
     bool stopAsked();
     // The work's stop told of this connection, open on a server.
     void reachWorkStop();
+    // The work's stop was asked.
+    bool workStopped() const;
+    // A read the work's stop cut short while the server still sends its
+    // rows: the connection is cut, so that the statement ends now (its
+    // rest unread) and the server's process at once.
+    void cutStoppedRead();
     void takeProgressHook();
     static int progressTick(void* connection);
     // SQLite: a statement that finds the data file locked by another writer
@@ -506,8 +515,15 @@ private:
     // the bounds), given back after a reset (resetSession).
     QList<std::pair<QString, QString>> m_sessionValues;
     // Opens the driver's connection: on the helper thread when made on the
-    // window's thread for a server (ServerCalls), else here.
-    bool openDriver(QSqlDatabase& d);
+    // window's thread for a server (ServerCalls), else here; `said` tells
+    // why a server connection was not made, where the making knows.
+    bool openDriver(QSqlDatabase& d, int waitMs, QString* said);
+    // A server connection made a step at a time, within the work's stop and
+    // Stop from its first byte, then handed to the driver
+    // (ConnectionMaking.cpp).
+    bool openOnServer(QSqlDatabase& d, int waitMs, QString* said);
+    // The making of the connection now being opened (PostgreSQL).
+    std::shared_ptr<platform::MakingStop> m_making;
     // Stop was pressed while the connection was made: the error kept; false.
     bool openStopped();
     void closeNow();

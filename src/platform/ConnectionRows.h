@@ -83,6 +83,7 @@ struct Connection::OpenRead {
     int columns = 0;
     bool batched = false; // its rows come in batches from the helper thread
     bool settled = false; // the rest of its rows is in `rest`
+    bool stopped = false; // the work's stop cut it short before its rest was taken in
     std::deque<QVariantList> rest;
     QSqlError error;
 };

@@ -238,6 +238,12 @@ void Connection::settleReads()
         r->settled = true;
         if (!r->batched && r->query->isValid())
             r->row->hold(rowValues(*r->query, r->columns));
+        if (workStopped()) {
+            // The rest is not taken in: the read ends here, cut short.
+            r->stopped = true;
+            cutStoppedRead();
+            continue;
+        }
         onServer(ServerDoing::Reading, [&] {
             while (r->query->next()) {
                 r->rest.push_back(rowValues(*r->query, r->columns));
@@ -496,6 +502,7 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
             // not handed off), the handler's time is the caller's, not the
             // server's silence.
             ServerWait* aside = handsOffHere() ? nullptr : m_wait.get();
+            bool cutShort = false; // the read ended before its last row
             for (;;) {
                 if (!read.settled && !read.batched) {
                     if (!q.next())
@@ -517,10 +524,22 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                     const ServerWait::Aside callers(aside);
                     goOn = row(heldQuery);
                 }
-                if (!goOn)
+                // A work stopped meanwhile reads no further row, whatever
+                // its handler answers.
+                if (!goOn || workStopped()) {
+                    cutShort = true;
                     break;
+                }
             }
             m_reads.erase(std::find(m_reads.begin(), m_reads.end(), &read));
+            if (read.stopped || (cutShort && workStopped())) {
+                // Rows still streaming in place are not taken in as the
+                // statement ends.
+                if (cutShort && !read.settled && !read.batched)
+                    cutStoppedRead();
+                readOk = !stopAsked();
+                return;
+            }
             const QSqlError error = read.settled || read.batched ? read.error : q.lastError();
             if (error.isValid())
                 readOk = fail(error);

@@ -3,7 +3,9 @@
 // interrupt a statement on SQLite and refuse the next; on PostgreSQL the
 // cancel request and the cut another thread sends the server
 // (Connection::serverCancel, Connection::serverCut), which the work's stop
-// holds for as long as the connection is open with it.
+// holds for as long as the connection is open with it (while it is made,
+// ConnectionMaking.cpp: its making's stop); a read the stop ends while its
+// rows stream is cut short there and then (cutStoppedRead).
 #include "Connection.h"
 
 #include "DriverHandle.h"
@@ -62,6 +64,18 @@ void Connection::reachWorkStop()
 {
     if (m_workStop && m_dialect.isPg() && m_pg)
         m_workStop->reach(this, serverCancel(), serverCut());
+}
+
+bool Connection::workStopped() const { return m_workStop && m_workStop->asked(); }
+
+void Connection::cutStoppedRead()
+{
+    // A server process waiting to write rows nobody reads takes no cancel
+    // request there, and the driver would take in the rest of the rows as
+    // the statement ends. A stopped work's statements are refused from here
+    // and its session is not kept: nothing is lost with the connection.
+    if (m_dialect.isPg() && m_wait)
+        m_wait->shut();
 }
 
 bool Connection::stopAsked()

@@ -9,6 +9,7 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <utility>
 
 namespace platform {
 
@@ -52,6 +53,20 @@ bool PgCopyOut(Connection& c, const QString& sql, const std::function<bool(const
         if (const std::function<void()> send = c.serverCancel())
             send();
     };
+    // The work's stop: the rest is not taken in. A server process waiting
+    // to write rows takes no cancel request there, and a slow network would
+    // hold the rest on its way for long: the connection is cut, so that the
+    // statement ends now and the server's process at once.
+    bool cut = false;
+    const auto stopped = [&] {
+        if (ok)
+            *error = QStringLiteral("The work was cancelled.");
+        ok = false;
+        if (std::exchange(cut, true))
+            return;
+        if (const std::function<void()> shut = c.serverCut())
+            shut();
+    };
     // Waits for the server's first answer, looking at the stop meanwhile.
     while (PQisBusy(pg) && waitForServer(pg)) {
         if (stop && stop->asked())
@@ -68,8 +83,8 @@ bool PgCopyOut(Connection& c, const QString& sql, const std::function<bool(const
         char* row = nullptr;
         const int n = PQgetCopyData(pg, &row, 1);
         if (n > 0) {
-            if (ok && stop && stop->asked())
-                cancel(QStringLiteral("The work was cancelled."));
+            if (stop && stop->asked())
+                stopped();
             else if (ok && !take(row, n))
                 cancel(QString());
             PQfreemem(row);
@@ -86,7 +101,7 @@ bool PgCopyOut(Connection& c, const QString& sql, const std::function<bool(const
         // Nothing whole has come: the stop looked at while the server is
         // waited for.
         if (stop && stop->asked())
-            cancel(QStringLiteral("The work was cancelled."));
+            stopped();
         if (!waitForServer(pg)) {
             if (ok)
                 *error = serverText(PQerrorMessage(pg));

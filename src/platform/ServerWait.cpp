@@ -21,7 +21,19 @@ struct ServerWait::Socket {
     }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
-    void shut() const { ::shutdown(fd, SHUT_RDWR); }
+    // The connection is reset: its calls fail at once, and the server's
+    // process finds it gone at once too, even while it waits to write rows
+    // nobody reads (it takes no cancel there). A connection that cannot be
+    // reset so (a local socket) is shut both ways. The descriptor stays
+    // open, so that its number is never given to another socket while the
+    // client library still holds it.
+    void shut() const
+    {
+        sockaddr none{};
+        none.sa_family = AF_UNSPEC;
+        ::connect(fd, &none, sizeof none);
+        ::shutdown(fd, SHUT_RDWR);
+    }
     const int fd;
 };
 

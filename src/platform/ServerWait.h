@@ -21,7 +21,10 @@
 // The watch holds a duplicate of the connection's socket: the client library
 // may close its own while a call is still counted as out, and the system may
 // give that number to another socket; shutting the duplicate reaches only the
-// connection's own socket. Stop in the wait window shuts it the same way.
+// connection's own socket. Stop in the wait window shuts it the same way. A
+// shut connection is reset (the server's process finds it gone at once, even
+// while it waits to write rows the station no longer reads), its socket left
+// open to the client library, which closes it.
 //
 // The look runs on a thread of the watch's own, which sleeps while no
 // statement is out; the calls around a statement only set a few atomics.

@@ -51,6 +51,14 @@ QList<std::pair<QString, QString>> SessionBounds::serverSettings(int serverVersi
         {QStringLiteral("tcp_keepalives_interval"), QString::number(keepAliveIntervalSeconds)},
         {QStringLiteral("tcp_keepalives_count"), QString::number(keepAliveCount)},
     };
+    if (serverVersion >= 120000) {
+        // What the server sends unacknowledged (rows to a station gone
+        // without a word) is given up after the time the keep-alives take
+        // to call a silent peer dead.
+        const bool probes = keepAliveIdleSeconds > 0 && keepAliveIntervalSeconds > 0 && keepAliveCount > 0;
+        const int seconds = probes ? keepAliveIdleSeconds + keepAliveIntervalSeconds * keepAliveCount : 0;
+        out.append({QStringLiteral("tcp_user_timeout"), QString::number(seconds * 1000)});
+    }
     if (serverVersion >= 90600)
         out.append(
             {QStringLiteral("idle_in_transaction_session_timeout"), QString::number(idleInTransactionSeconds * 1000)});

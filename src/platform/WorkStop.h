@@ -16,13 +16,16 @@
 //
 // The stop also reaches the work's server connections, whoever opened or
 // took them (the work's own set, a kept session, a connection a work opens
-// itself): a connection set with it knows it from the moment the driver has
-// connected, before the session's first statement, until it closes or the
-// stop is taken off (Connection::setWorkStop). From any thread, the
-// statement each of them runs can be cancelled on the server and each can
-// be cut (its socket shut); a cut asked before a connection comes reaches
-// it as it comes. Each call returns at once, whether the server answers or
-// not. Nothing of this on SQLite: the stop interrupts a statement there.
+// itself): a connection set with it knows it from its socket's first byte
+// (while it is made, a cancel as well as a cut ends the making) until it
+// closes or the stop is taken off (Connection::setWorkStop). From any
+// thread, the statement each of them runs can be cancelled on the server
+// and each can be cut (its socket shut); a cut asked before a connection
+// comes reaches it as it comes. Each call returns at once, whether the
+// server answers or not; a read whose rows stream when the stop is asked
+// is cut short by its connection (the server's process takes no cancel
+// while it waits to write them). Nothing of this on SQLite: the stop
+// interrupts a statement there.
 #include <QMutex>
 
 #include <atomic>

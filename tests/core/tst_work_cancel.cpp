@@ -4,64 +4,32 @@
 // as the work takes it among them, on SQLite a wait for another
 // station's write lock or a long statement. The work ends cancelled with
 // nothing written, its window's controls are given back, and a close of the
-// window put off while the work ran goes on.
+// window put off while the work ran goes to its end. A read whose rows
+// stream from the server ends at once, and its server process with it.
+#include "HangingServer.h"
+#include "HoldWork.h"
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
+#include "WorkWindow.h"
 #include "core/LoginState.h"
 #include "core/work/LongWork.h"
+#include "core/work/WorkEnd.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <tuple>
+
+using qotest::WorkWindow;
 
 namespace {
 
 constexpr int kWaitSeconds = 2; // the station's server wait in these tests
-
-// A window with a field the work holds and the button that cancels it.
-struct WorkWindow {
-    QWidget window;
-    QLineEdit* field = new QLineEdit(&window);
-    QPushButton* cancel = new QPushButton(QStringLiteral("E&xit"), &window);
-    work::LongWork work{&window};
-    std::optional<work::LongWork::Outcome> outcome;
-
-    WorkWindow()
-    {
-        window.show();
-        work.showOn(nullptr, nullptr, cancel);
-    }
-    bool start(std::function<void(work::Progress&)> w)
-    {
-        return work.start(std::move(w), [this](work::LongWork::Outcome o) { outcome = o; });
-    }
-    // Cancel clicked, or the window closed, as the row says.
-    void stop(bool close)
-    {
-        if (close)
-            QVERIFY(!window.close()); // put off until the work has ended
-        else
-            QTest::mouseClick(cancel, Qt::LeftButton);
-    }
-    // The work ended cancelled, the window given back (or closed when that
-    // was asked).
-    void endedCancelled(bool closed)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 30000);
-        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Cancelled));
-        QVERIFY(!work.running());
-        QCOMPARE(window.isVisible(), !closed);
-        QVERIFY(field->isEnabled());
-        QVERIFY(cancel->isEnabled());
-        QCOMPARE(cancel->text(), QStringLiteral("E&xit"));
-    }
-};
 
 int marks(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM work_mark")).toInt(); }
 
@@ -169,6 +137,115 @@ private slots:
         stopped.resume();
         QVERIFY(qotest::serverProcessEnds(*direct, pid->load()));
         QCOMPARE(marks(*direct), 0);
+    }
+
+    // A year's read streams its rows from the server while the work holds
+    // them (the server's process, its socket to the station full, waits to
+    // write more, and takes no cancel request there): Cancel, the window's
+    // close or the program's end stops the read at once, and the server
+    // process ends within seconds of the stop (no connection slot, snapshot
+    // or lock left behind); another client's DROP DATABASE ... WITH (FORCE)
+    // then goes through at once. Over a slow network too, where a read that
+    // took in the rest of its rows before it ended would take a minute; and
+    // a read whose rows are taken apart by a thread beside it (a report's),
+    // that thread held.
+    void streamingReadStopped_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("slow");
+        QTest::addColumn<bool>("beside");
+        for (const auto& [slow, beside, name] :
+             {std::tuple{false, false, ""}, {true, false, ", slow network"}, {false, true, ", rows taken beside"}})
+            for (const char* way : {"Cancel", "window closed", "Exit"})
+                QTest::newRow(qPrintable(QString::fromLatin1(way) + QLatin1String(name)))
+                    << QString::fromLatin1(way) << slow << beside;
+    }
+    void streamingReadStopped()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        QFETCH(QString, way);
+        QFETCH(bool, slow);
+        QFETCH(bool, beside);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        constexpr int kWait = 10; // a stop that waited for the station's wait would show
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWait);
+        qotest::HangingServer server;
+        QVERIFY(server.ok());
+        QVERIFY2(slow ? qotest::throughProxy(server) : CnMain().reopen(), qPrintable(CnMain().errorText()));
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
+        work::LongWork::letKeptSessionsGo();
+        if (slow)
+            server.slowTo(1000000); // a megabyte a second
+        std::unique_ptr<Connection> direct = db.openSecond();
+        const auto writing = [&] {
+            return direct->scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event = 'ClientWrite' "
+                                                 "AND datname = current_database()"));
+        };
+
+        const QString step = QStringLiteral("Reading the year");
+        WorkWindow w;
+        qint64 pid = 0;
+        QElapsedTimer sinceStop;
+        bool exitEnded = false;
+        {
+            const qotest::HoldWork hold([&step](const QString& s, qint64 done) { return s == step && done >= 2000; },
+                                        [&] {
+                                            QTRY_VERIFY_WITH_TIMEOUT(writing().isValid(), 30000);
+                                            pid = writing().toLongLong();
+                                            sinceStop.start();
+                                            if (way == QLatin1String("Exit")) {
+                                                work::endProgram(&w.window, false);
+                                                exitEnded = !w.work.running();
+                                            } else {
+                                                w.stop(way == QLatin1String("window closed"));
+                                            }
+                                        },
+                                        way == QLatin1String("Exit"));
+            QVERIFY(w.start([step, beside](work::Progress& p) {
+                p.step(step);
+                qint64 rows = 0;
+                // About 60 MB, a minute's worth at the network's pace.
+                constexpr qint64 kRows = 300000;
+                const QString sql =
+                    QStringLiteral("SELECT g, repeat('x', 200) FROM (SELECT generate_series(1, ?) AS g) s");
+                const auto told = [&] { return ++rows % 1000 != 0 || p.tell(step, rows, kRows); };
+                if (!beside) {
+                    CnYear().forEachRow(sql, {kRows}, [&](const QSqlQuery&) { return told(); });
+                    return;
+                }
+                CnYear().forEachRowBeside(sql, {kRows}, [&](const Connection::HeldValues&) {
+                    const work::Progress::Here here(&p);
+                    return told();
+                });
+            }));
+            if (way == QLatin1String("Exit")) {
+                QTRY_VERIFY_WITH_TIMEOUT(hold.acted(), 60000);
+                QVERIFY(exitEnded);
+            } else {
+                w.endedCancelled(way == QLatin1String("window closed"));
+            }
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 ended = sinceStop.elapsed();
+        QVERIFY2(ended < kWait * 1000 / 2,
+                 qPrintable(QStringLiteral("the read ended %1 ms after the stop").arg(ended)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0,
+            90000);
+        const qint64 gone = sinceStop.elapsed();
+        QVERIFY2(gone < 5000, qPrintable(QStringLiteral("the server process ended %1 ms after the stop").arg(gone)));
+
+        direct.reset();
+        Connection admin;
+        QVERIFY(admin.open(qotest::pgParams(QStringLiteral("postgres"))));
+        QElapsedTimer dropping;
+        dropping.start();
+        QVERIFY2(admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db.dbName())),
+                 qPrintable(admin.errorText()));
+        QVERIFY2(dropping.elapsed() < 5000, qPrintable(QString::number(dropping.elapsed())));
     }
 
     // SQLite: the work waits for the data file another station holds, or

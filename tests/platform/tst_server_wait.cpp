@@ -45,10 +45,12 @@ private slots:
     {
         QTest::addColumn<QVariantList>("set"); // the five settings, or none: the defaults
         QTest::addColumn<QVariantList>("expected");
-        QTest::newRow("defaults") << QVariantList{} << QVariantList{60000, 30, 10, 3, 5000};
-        QTest::newRow("set") << QVariantList{20, 40, 7, 5, 2} << QVariantList{20000, 40, 7, 5, 2000};
+        // The last: the wait for the station to take what the server sends,
+        // the keep-alives' own time.
+        QTest::newRow("defaults") << QVariantList{} << QVariantList{60000, 30, 10, 3, 5000, 60000};
+        QTest::newRow("set") << QVariantList{20, 40, 7, 5, 2} << QVariantList{20000, 40, 7, 5, 2000, 75000};
         // The probes at 0 take the system's values (shown as they are).
-        QTest::newRow("off") << QVariantList{0, 0, 0, 0, 0} << QVariantList{0, -1, -1, -1, 0};
+        QTest::newRow("off") << QVariantList{0, 0, 0, 0, 0} << QVariantList{0, -1, -1, -1, 0, 0};
     }
     void sessionBoundsFollowTheSettings()
     {
@@ -62,8 +64,12 @@ private slots:
             AppEnv::registry()->setValue(keys.at(i), set.at(i));
         std::unique_ptr<Connection> c = db.openSecond();
         QVERIFY2(c->isOpen(), qPrintable(c->errorText()));
-        const QStringList names{"idle_in_transaction_session_timeout", "tcp_keepalives_idle", "tcp_keepalives_interval",
-                                "tcp_keepalives_count", "client_connection_check_interval"};
+        const QStringList names{"idle_in_transaction_session_timeout",
+                                "tcp_keepalives_idle",
+                                "tcp_keepalives_interval",
+                                "tcp_keepalives_count",
+                                "client_connection_check_interval",
+                                "tcp_user_timeout"};
         for (int i = 0; i < names.size(); ++i)
             if (expected.at(i).toInt() >= 0)
                 QCOMPARE(

@@ -5,7 +5,8 @@
 // connect again; Start Connection then lets the same challan be saved. A
 // statement that is only slow on a server that answers runs to its end.
 // Closing a record list, or cancelling long work, while the server hangs
-// answers at once.
+// answers at once, and so does ending a list's read whose connection is
+// still being made.
 //
 // The station's own server process stopped while the server answers, or
 // another station stalled while it holds the challan numbering: past the
@@ -13,7 +14,7 @@
 // Stop keeps the typed challan with the program's message, or the save goes
 // through once the server ends the stalled station's session. A connection
 // the server ended is told in the program's words at the first Save.
-#include "DelayProxy.h"
+#include "HangingServer.h"
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -28,99 +29,27 @@
 #include "platform/grid/GridFeed.h"
 #include "tst_station_fixture.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 
-using qotest::ChallanStation;
 using qotest::challansOf;
+using qotest::ChallanStation;
 using qotest::connectAgainAndSave;
+using qotest::HangingServer;
 using qotest::keptUnsaved;
 using qotest::openChallanWindow;
 using qotest::prepareStation;
+using qotest::throughProxy;
 using qotest::typeChallan;
 using qotest::WindowDriver;
 
 namespace {
 
 constexpr int kWaitSeconds = 2; // the station's server wait in these tests
-
-// Stands between the station and the test server; hangs when told. Should
-// the station itself hang with it, the proxy answers again after a minute,
-// so that the test fails rather than waits out its time limit.
-class HangingServer {
-public:
-    HangingServer() : m_proxy(qotest::pgParams(QString()).host, qotest::pgParams(QString()).port)
-    {
-        m_ok = m_proxy.start();
-        m_guard = std::thread([this] {
-            // Every wait looks again at what it waits for, the end included:
-            // a wake-up missed while the guard was not waiting is not waited
-            // for again.
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_done) {
-                if (!m_hanging) {
-                    m_wake.wait(lock, [this] { return m_done || m_hanging; });
-                } else if (!m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return m_done || !m_hanging; })) {
-                    m_proxy.setHanging(false);
-                    m_hanging = false;
-                }
-            }
-        });
-    }
-    ~HangingServer()
-    {
-        hang(false);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_guard.join();
-    }
-    bool ok() const { return m_ok; }
-    int port() const { return m_proxy.port(); }
-    // Still hanging: neither let go by the test nor by the guard.
-    bool hanging()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_hanging;
-    }
-    void hang(bool hanging)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_hanging = hanging;
-            m_proxy.setHanging(hanging);
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    bench::DelayProxy m_proxy;
-    bool m_ok = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_hanging = false;
-    bool m_done = false;
-    std::thread m_guard;
-};
-
-// The station reaches its server through the proxy (CnYear is CnMain).
-bool throughProxy(const HangingServer& server)
-{
-    ConnectionParams through = CnMain().params();
-    through.host = QStringLiteral("127.0.0.1");
-    through.port = server.port();
-    return CnMain().open(through);
-}
 
 // The program's own message of a lost or closed connection, never the driver's.
 bool programsConnectionMessage(const QString& text)
@@ -417,6 +346,48 @@ private slots:
             QCOMPARE(model.dataRows(), kRows);
         }
         QTRY_COMPARE(GridFeed::readsRunning(), 0);
+    }
+
+    // A list's read whose connection is still being made when its window
+    // ends it (the server silent at the start-up, or once it has taken the
+    // station in, before the driver's first statements are answered): the
+    // read's thread ends at once, the server still silent, and the
+    // program's end would wait for nothing of it.
+    void endingAReadWhileItsConnectionIsMade_data()
+    {
+        QTest::addColumn<bool>("startUpHeld");
+        QTest::newRow("start-up held") << true;
+        QTest::newRow("first statements held") << false;
+    }
+    void endingAReadWhileItsConnectionIsMade()
+    {
+        QFETCH(bool, startUpHeld);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        constexpr int kLongWait = 20; // a read that waited for the connection's own time-out would show
+        QVERIFY(prepareStation(kLongWait));
+        HangingServer server;
+        QVERIFY(server.ok());
+        ConnectionParams through = CnYear().params();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = server.port();
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+
+        const quint64 heldBefore = server.held();
+        server.hang(startUpHeld ? HangingServer::Hang::Everything : HangingServer::Hang::AfterStartUp);
+        GridModel model;
+        auto feed = std::make_unique<GridFeed>(&model);
+        feed->start(through, QStringLiteral("SELECT srno FROM RoyaltyPass ORDER BY srno"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(server.held() > heldBefore, 30000);
+        QElapsedTimer ending;
+        ending.start();
+        feed.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(GridFeed::readsRunning(), 0, kLongWait * 1000);
+        const qint64 ended = ending.elapsed();
+        const bool endedWhileHanging = server.hanging();
+        server.hang(false);
+        QVERIFY2(endedWhileHanging, "the read waited for the server");
+        QVERIFY2(ended < kLongWait * 1000 / 4, qPrintable(QStringLiteral("ended after %1 ms").arg(ended)));
     }
 
     // Long work runs a statement on the server, which then hangs: Cancel

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -69,28 +71,92 @@ void hold(int us)
         std::this_thread::yield();
 }
 
+// The client's start-up packets (a request to talk encrypted, then the
+// start-up message), followed through what it sends: each is its length
+// (four bytes, itself counted) and a code, the start-up message's its
+// protocol's version (3.0).
+class StartUp {
+public:
+    bool done() const { return m_done; }
+    // Of the `n` bytes the client sent next, how many belong to its start-up.
+    ssize_t take(const char* bytes, ssize_t n)
+    {
+        ssize_t i = 0;
+        while (!m_done && i < n) {
+            if (m_left > 0) {
+                const ssize_t part = std::min<ssize_t>(m_left, n - i);
+                m_left -= part;
+                i += part;
+                m_done = m_left == 0 && m_startUp;
+                continue;
+            }
+            m_head[m_got++] = static_cast<unsigned char>(bytes[i++]);
+            if (m_got < int(sizeof m_head))
+                continue;
+            m_got = 0;
+            const quint32 length = word(0), code = word(4);
+            m_startUp = (code >> 16) == 3;
+            m_left = length > sizeof m_head ? ssize_t(length - sizeof m_head) : 0;
+            m_done = (m_left == 0 && m_startUp) || length < sizeof m_head;
+        }
+        return i;
+    }
+
+private:
+    quint32 word(int at) const
+    {
+        return quint32(m_head[at]) << 24 | quint32(m_head[at + 1]) << 16 | quint32(m_head[at + 2]) << 8
+               | quint32(m_head[at + 3]);
+    }
+    unsigned char m_head[8] = {};
+    int m_got = 0;
+    ssize_t m_left = 0;
+    bool m_startUp = false;
+    bool m_done = false;
+};
+
 struct Link {
     int client = -1, server = -1;
     std::atomic<bool> answered{true}; // the server spoke since the client last did
     std::atomic<int> open{2};
     std::atomic<bool> closing{false};
+    std::atomic<bool> reset{false};
     std::shared_ptr<std::atomic<int>> delayUs;
     std::shared_ptr<std::atomic<quint64>> exchanges;
     std::shared_ptr<std::atomic<bool>> hanging;
+    std::shared_ptr<std::atomic<bool>> afterStartUp;
+    std::shared_ptr<std::atomic<quint64>> held;
+    std::shared_ptr<std::atomic<qint64>> rate;
+    StartUp startUp; // the client's side's own
 
-    // What came is held while the proxy hangs (or until the link closes).
-    void holdWhileHanging() const
+    // What came is held while the proxy hangs (or until the link closes);
+    // hanging after the start-up, what the client sends after it.
+    void holdWhileHanging(bool fromClientAfterStartUp) const
     {
-        while (hanging->load() && !closing.load())
+        const auto hangs = [&] { return hanging->load() || (fromClientAfterStartUp && afterStartUp->load()); };
+        if (!hangs() || closing.load())
+            return;
+        ++*held;
+        while (hangs() && !closing.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    void done()
+    // One way has ended; `byReset`: one side reset the connection, which
+    // is passed on to the other (as a network does: the server finds a
+    // station that reset its connection gone at once).
+    void done(bool byReset)
     {
+        if (byReset)
+            reset = true;
         closing = true;
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(server, SHUT_RDWR);
         if (--open == 0) {
+            if (reset) {
+                const linger now{1, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                ::setsockopt(server, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            }
             ::close(client);
             ::close(server);
             delete this;
@@ -98,37 +164,61 @@ struct Link {
     }
 };
 
+// A call on a socket failed as its peer reset the connection.
+bool wasReset() { return errno == ECONNRESET; }
+
 void clientToServer(Link* l)
 {
     char buf[65536];
+    bool reset = false;
     for (;;) {
         const ssize_t n = ::recv(l->client, buf, sizeof buf, 0);
-        if (n <= 0)
+        if (n <= 0) {
+            reset = n < 0 && wasReset();
             break;
-        l->holdWhileHanging();
+        }
+        // The start-up passes unless the proxy hangs altogether; what
+        // follows it in the same bytes is held as the rest.
+        const ssize_t startUp = l->startUp.take(buf, n);
+        l->holdWhileHanging(false);
         if (l->answered.exchange(false)) {
             ++*l->exchanges;
             hold(l->delayUs->load());
         }
-        if (!sendAll(l->server, buf, n))
+        bool sent = startUp == 0 || sendAll(l->server, buf, startUp);
+        if (sent && startUp < n) {
+            l->holdWhileHanging(true);
+            sent = sendAll(l->server, buf + startUp, n - startUp);
+        }
+        if (!sent) {
+            reset = wasReset();
             break;
+        }
     }
-    l->done();
+    l->done(reset);
 }
 
 void serverToClient(Link* l)
 {
     char buf[65536];
+    bool reset = false;
     for (;;) {
         const ssize_t n = ::recv(l->server, buf, sizeof buf, 0);
-        if (n <= 0)
+        if (n <= 0) {
+            reset = n < 0 && wasReset();
             break;
-        l->holdWhileHanging();
+        }
+        l->holdWhileHanging(false);
         l->answered = true;
-        if (!sendAll(l->client, buf, n))
+        if (!sendAll(l->client, buf, n)) {
+            reset = wasReset();
             break;
+        }
+        // Paced: the next bytes go once these would have passed.
+        if (const qint64 rate = l->rate->load(); rate > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(qint64(n) * 1000000 / rate));
     }
-    l->done();
+    l->done(reset);
 }
 
 } // namespace
@@ -160,7 +250,7 @@ bool DelayProxy::start(int port)
     }
     m_port = ntohs(a.sin_port);
     std::thread([listener = m_listener, host = m_host, target = m_targetPort, delay = m_delayUs, count = m_exchanges,
-                 hanging = m_hanging] {
+                 hanging = m_hanging, afterStartUp = m_afterStartUp, held = m_held, rate = m_rate] {
         for (;;) {
             const int client = ::accept(listener, nullptr, nullptr);
             if (client < 0)
@@ -177,6 +267,9 @@ bool DelayProxy::start(int port)
             l->delayUs = delay;
             l->exchanges = count;
             l->hanging = hanging;
+            l->afterStartUp = afterStartUp;
+            l->held = held;
+            l->rate = rate;
             std::thread(clientToServer, l).detach();
             std::thread(serverToClient, l).detach();
         }

@@ -6,8 +6,9 @@
 // benchmark can tell the round trips a piece of work makes and what they
 // cost at a given latency. It also plays a server that hangs: while told
 // to, it passes nothing on either way and answers no new connection, its
-// connections staying open. Plain sockets and a thread per direction; for
-// tools and tests only.
+// connections staying open; or one that hangs once a station is in: each
+// connection's start-up passes, and nothing after it. Plain sockets and a
+// thread per direction; for tools and tests only.
 #include <QString>
 
 #include <atomic>
@@ -34,6 +35,19 @@ public:
     // new (a server that stops answering without closing a connection);
     // false passes on what was held and what follows.
     void setHanging(bool hanging) { m_hanging->store(hanging); }
+    // While true each connection, old or new, passes its start-up (the
+    // client's start-up packets and the server's answer to them: a new
+    // connection is accepted and logged in) and then nothing the client
+    // sends (the driver's first statement of a connection just made, the
+    // next statement of one made before): a server that goes silent once it
+    // has taken a station in. False passes on what was held.
+    void setHangingAfterStartUp(bool hanging) { m_afterStartUp->store(hanging); }
+    // What the server sends reaches the client at most this fast, in bytes
+    // a second (0: as it comes): a slow network, under which a client that
+    // takes the rest of a long result before it can go on shows.
+    void setBytesPerSecond(qint64 rate) { m_rate->store(rate); }
+    // Times the proxy has held what came on a connection since the start.
+    quint64 held() const { return m_held->load(); }
 
 private:
 
@@ -45,6 +59,9 @@ private:
     std::shared_ptr<std::atomic<int>> m_delayUs = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<quint64>> m_exchanges = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<std::atomic<bool>> m_hanging = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_afterStartUp = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<quint64>> m_held = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<std::atomic<qint64>> m_rate = std::make_shared<std::atomic<qint64>>(0);
 };
 
 } // namespace bench

@@ -3,9 +3,12 @@
 // client on this machine then meets the round trips of a slower network.
 // Every few seconds of traffic it prints the exchanges counted so far.
 // SIGUSR1 makes it a server that hangs (nothing passed on, either way, the
-// connections left open), SIGUSR2 makes it answer again.
+// connections left open; with --hang-after-start-up each connection's
+// start-up still passes, and nothing after it), SIGUSR2 makes it answer
+// again.
 //
 //   pg_delay_proxy --target-port 55999 [--target-host 127.0.0.1] [--port 56000] [--delay-ms 0.5]
+//                  [--hang-after-start-up]
 #include "DelayProxy.h"
 
 #include <QCommandLineParser>
@@ -32,7 +35,10 @@ int main(int argc, char** argv)
                  QStringLiteral("0")});
     p.addOption({QStringLiteral("delay-ms"), QStringLiteral("Delay per exchange, in milliseconds."),
                  QStringLiteral("MS"), QStringLiteral("0.5")});
+    p.addOption({QStringLiteral("hang-after-start-up"),
+                 QStringLiteral("Hanging, pass each connection's start-up (a station logs in, then meets silence).")});
     p.process(app);
+    const bool afterStartUp = p.isSet(QStringLiteral("hang-after-start-up"));
     bench::DelayProxy proxy(p.value(QStringLiteral("target-host")), p.value(QStringLiteral("target-port")).toInt());
     proxy.setDelayMicroseconds(int(p.value(QStringLiteral("delay-ms")).toDouble() * 1000 + 0.5));
     if (!proxy.start(p.value(QStringLiteral("port")).toInt()))
@@ -56,7 +62,10 @@ int main(int argc, char** argv)
         const int asked = g_hang.exchange(0);
         if (asked == 0)
             return;
-        proxy.setHanging(asked == 1);
+        if (afterStartUp)
+            proxy.setHangingAfterStartUp(asked == 1);
+        else
+            proxy.setHanging(asked == 1);
         std::printf(asked == 1 ? "hanging\n" : "answering\n");
         std::fflush(stdout);
     });

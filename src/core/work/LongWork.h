@@ -23,9 +23,10 @@
 // cut), every further statement is refused and the transaction rolled back,
 // so nothing it wrote stays. Once the commit has begun Cancel is refused and
 // the work ends as it would have. The work's stop (platform/WorkStop.h)
-// reaches every server connection the work uses from before its first
-// statement: the work's own, a session kept from an earlier work as it is
-// taken, and those a work opens itself (Progress::stop).
+// reaches every server connection the work uses from its socket's first
+// byte: the work's own, a session kept from an earlier work as it is
+// taken, and those a work opens itself (Progress::stop); a read whose rows
+// stream ends at once.
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's
@@ -92,9 +93,9 @@ public:
     bool tell(const QString& step, qint64 done, qint64 total);
     // The work's stop, for the connections and files the work opens itself
     // (Connection::setWorkStop, before the connection opens): Cancel stops
-    // them as well, and on a server reaches them from their first
-    // statement (a server process that does not answer holds the work no
-    // longer than the station's server wait, the program's end not at all).
+    // them as well, and on a server reaches them from their socket's first
+    // byte (a server process that does not answer holds the work no longer
+    // than the station's server wait, the program's end not at all).
     WorkStop& stop() const;
 
     // The progress of the work running on this thread, if any, for the

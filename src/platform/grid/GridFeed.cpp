@@ -3,6 +3,7 @@
 #include "GridModel.h"
 
 #include "platform/ProgramEnd.h"
+#include "platform/WorkStop.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -100,8 +101,10 @@ struct GridFeed::Shared {
     std::mutex lock;
     std::condition_variable room; // the read waits here while batches wait
     std::atomic_bool stop{false};
-    std::function<void()> cancel; // asks the server to cancel the read's statement
-    std::function<void()> cut;    // shuts the read's connection (the program ending)
+    // The read's connection, reached from its first byte: stop() asks it
+    // (a connection being made ends, a statement is cancelled on the
+    // server, rows streaming are cut short), the program's end cuts it.
+    WorkStop connection;
     bool hasHeadings = false;
     QStringList headings;
     std::deque<Batch> batches;
@@ -253,26 +256,16 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
 
 std::function<void()> GridFeed::cutOf(const std::shared_ptr<Shared>& shared)
 {
-    return [shared] {
-        std::function<void()> cut;
-        {
-            std::lock_guard<std::mutex> hold(shared->lock);
-            cut = shared->cut;
-        }
-        if (cut)
-            cut();
-    };
+    return [shared] { shared->connection.cut(); };
 }
 
 void GridFeed::stop()
 {
     if (!m_thread)
         return;
-    std::function<void()> cancel;
     {
         std::lock_guard<std::mutex> hold(m_shared->lock);
         m_shared->stop = true;
-        cancel = m_shared->cancel;
     }
     m_shared->room.notify_all();
     {
@@ -280,11 +273,13 @@ void GridFeed::stop()
     }
     g_holdWake.notify_all();
     // The server stops sending at once (the read would otherwise take in the
-    // rest of its rows before its connection could close). The request goes
-    // out from a thread of its own, and the read ends on its own: nothing
-    // here waits for the server, which may not answer at all.
-    if (cancel)
-        cancel();
+    // rest of its rows before its connection could close): a connection
+    // still being made ends, a statement running is cancelled (the request
+    // goes out from a thread of its own), rows streaming are cut short by
+    // the read. The read ends on its own: nothing here waits for the
+    // server, which may not answer at all.
+    if (m_shared->connection.ask())
+        m_shared->connection.cancelOnServer();
     retire(m_thread, cutOf(m_shared));
     m_thread = nullptr;
     if (std::exchange(m_running, false))
@@ -336,6 +331,8 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
     };
 
     Connection cn;
+    // (A statement running on SQLite is interrupted at a stop as well.)
+    cn.setWorkStop(&sh->connection);
     bool ok = cn.open(sh->params);
     if (ok) {
         std::function<void(Connection&)> observer;
@@ -345,13 +342,6 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         }
         if (observer)
             observer(cn);
-        {
-            std::lock_guard<std::mutex> hold(sh->lock);
-            sh->cancel = cn.serverCancel();
-            sh->cut = cn.serverCut();
-        }
-        // A long step of SQLite (a sort before the first row) ends at a stop.
-        cn.setProgressHandler([&sh] { return !sh->stop; });
         QSqlRecord fields;
         int cols = -1;
         size_t perBatch = size_t(sh->first);
@@ -465,8 +455,6 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
     const QString errorText = ok ? QString() : cn.errorText();
     cn.close(); // closed before the end is told: the window's thread waits for nothing of it
     std::unique_lock<std::mutex> hold(sh->lock);
-    sh->cancel = nullptr;
-    sh->cut = nullptr;
     sh->ended = true;
     sh->ok = ok;
     sh->errorCode = errorCode;

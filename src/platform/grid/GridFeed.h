@@ -19,12 +19,15 @@
 // the window's thread is behind), so the rows in flight stay few, and the
 // server's rows are received as they come, never the whole result at once.
 //
-// stop() (and the feed's end) ends the read at once: a statement running on
-// SQLite is interrupted, the server is asked to cancel one running there
-// (from a thread of its own), and the read's thread ends by itself, never
-// waited for by the window's thread, whatever the server does; the rows
-// already in the model stay. When the program ends, the reads still running
-// are cut (their connections shut) and end before it does.
+// stop() (and the feed's end) ends the read at once: its connection is the
+// read's stop's from its first byte (WorkStop), so a connection still being
+// made ends, a statement running on SQLite is interrupted, the server is
+// asked to cancel one running there (from a thread of its own), rows the
+// server streams are cut short (its process ends at once), and the read's
+// thread ends by itself, never waited for by the window's thread, whatever
+// the server does; the rows already in the model stay. When the program
+// ends, the reads still running are cut (their connections shut, one being
+// made included) and end before it does.
 #include "platform/Connection.h"
 
 #include <QElapsedTimer>
