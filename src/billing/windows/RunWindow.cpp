@@ -515,22 +515,28 @@ void RunWindow::fillChoosingFirst(QComboBox* box, const QString& sql, const QStr
 void RunWindow::proposeNumber(QLineEdit* number, std::function<QString(Connection& cn, bool* ok)> read)
 {
     m_numberTyped = false;
-    readBoxes({}, {{std::move(read), [this, number](const QString& proposed) {
+    auto proposed = std::make_shared<QString>();
+    readBoxes({}, {{[read = std::move(read), proposed](Connection& cn) {
+                        bool ok = false;
+                        *proposed = read(cn, &ok);
+                        return ok;
+                    },
+                    [this, number, proposed] {
                         if (m_numberTyped)
                             return; // typed while it was read
-                        number->setText(proposed);
+                        number->setText(*proposed);
                         numberShown();
                     }}});
 }
 
-void RunWindow::readBoxes(QList<entry::BoxFeed::List> lists, QList<entry::BoxFeed::Text> texts)
+void RunWindow::readBoxes(QList<entry::BoxFeed::List> lists, QList<entry::BoxFeed::Read> reads)
 {
     if (m_opening) {
         m_openingLists += lists;
-        m_openingTexts += texts;
+        m_openingReads += reads;
         return;
     }
-    m_boxes->start(CnYear().params(), std::move(lists), std::move(texts));
+    m_boxes->start(CnYear(), std::move(lists), std::move(reads));
 }
 
 void RunWindow::startRead(Grid* list, std::function<void(Connection& cn, bool* ok)> read, std::function<void()> fill)
@@ -599,8 +605,8 @@ void RunWindow::showEvent(QShowEvent* e)
     m_opening = true;
     firstShown();
     m_opening = false;
-    if (!m_openingLists.isEmpty() || !m_openingTexts.isEmpty())
-        readBoxes(std::exchange(m_openingLists, {}), std::exchange(m_openingTexts, {}));
+    if (!m_openingLists.isEmpty() || !m_openingReads.isEmpty())
+        readBoxes(std::exchange(m_openingLists, {}), std::exchange(m_openingReads, {}));
 }
 
 void RunWindow::closeEvent(QCloseEvent* e)

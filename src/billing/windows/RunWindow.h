@@ -199,7 +199,7 @@ protected:
 
     // The boxes' lists and texts read while the window answers (those asked
     // while it opens read together, after firstShown).
-    void readBoxes(QList<entry::BoxFeed::List> lists, QList<entry::BoxFeed::Text> texts);
+    void readBoxes(QList<entry::BoxFeed::List> lists, QList<entry::BoxFeed::Read> reads);
 
 private:
     // The list emptied and `read` begun on the window's long work; `fill`
@@ -213,7 +213,7 @@ private:
     entry::BoxFeed* m_boxes = nullptr;
     bool m_opening = false; // firstShown runs: what it asks is read after it
     QList<entry::BoxFeed::List> m_openingLists;
-    QList<entry::BoxFeed::Text> m_openingTexts;
+    QList<entry::BoxFeed::Read> m_openingReads;
 };
 
 template <class Item>

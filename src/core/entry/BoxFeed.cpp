@@ -19,10 +19,9 @@ namespace entry {
 
 namespace {
 
-// The columns of a row the read hands on: which list or text it belongs to
-// (its place among the lists, then among the texts), the entry's text or
-// the worked-out text, and a key that is no whole number as text (a whole
-// number key is the row's data).
+// The columns of an entry the read hands on: the list it belongs to, its
+// text, and a key that is no whole number as text (a whole number key is
+// the row's data).
 enum Column { ItemColumn, TextColumn, KeyTextColumn };
 
 // A key as the row carries it: a whole number as the row's data, any other
@@ -59,10 +58,10 @@ QVariant keyOf(const GridModel& rows, int r)
 
 } // namespace
 
-// The lists and texts of a read, in the order they are read.
-struct BoxFeed::Read {
+// The lists and reads of a start, in the order they are read.
+struct BoxFeed::UnderWay {
     QList<List> lists;
-    QList<Text> texts;
+    QList<Read> reads;
     QList<QPointer<QComboBox>> boxes; // each list's box, while it lives
 };
 
@@ -92,6 +91,13 @@ void BoxFeed::keepText(QComboBox* box, const Shown& before)
 
 bool BoxFeed::running() const { return m_feed->running(); }
 
+void BoxFeed::stop()
+{
+    m_feed->stop();
+    m_read.reset();
+    m_waiting = nullptr;
+}
+
 bool BoxFeed::whenRead(std::function<void()> then)
 {
     if (!running()) {
@@ -104,9 +110,9 @@ bool BoxFeed::whenRead(std::function<void()> then)
     return false;
 }
 
-void BoxFeed::start(const ConnectionParams& params, QList<List> lists, QList<Text> texts)
+void BoxFeed::start(Connection& station, QList<List> lists, QList<Read> reads)
 {
-    auto read = std::make_shared<Read>();
+    auto read = std::make_shared<UnderWay>();
     // What a read under way had still to give is read again with these.
     if (m_read && running()) {
         for (int i = 0; i < m_read->lists.size(); ++i) {
@@ -114,17 +120,17 @@ void BoxFeed::start(const ConnectionParams& params, QList<List> lists, QList<Tex
             if (box && std::none_of(lists.cbegin(), lists.cend(), [box](const List& l) { return l.box == box; }))
                 lists.prepend(m_read->lists.at(i));
         }
-        texts = m_read->texts + texts;
+        reads = m_read->reads + reads;
     }
     read->lists = std::move(lists);
-    read->texts = std::move(texts);
+    read->reads = std::move(reads);
     for (const List& l : std::as_const(read->lists))
         read->boxes << QPointer<QComboBox>(l.box);
     m_read = read;
-    m_params = params;
 
-    // What the read's thread is handed: the queries and the texts' reads,
-    // and the login values as they are now.
+    // What the read's thread is handed: the queries and the reads, the
+    // login values as they are now, and which of the station's connections
+    // the read's own connection stands for.
     struct Query {
         SqlCond query;
         QString keyColumn;
@@ -132,12 +138,14 @@ void BoxFeed::start(const ConnectionParams& params, QList<List> lists, QList<Tex
     std::vector<Query> queries;
     for (const List& l : std::as_const(read->lists))
         queries.push_back({l.query, l.keyColumn});
-    std::vector<std::function<QString(Connection&, bool*)>> reads;
-    for (const Text& t : std::as_const(read->texts))
-        reads.push_back(t.read);
-    m_feed->start(params, [queries = std::move(queries), reads = std::move(reads),
-                           login = loginValues()](Connection& cn, const GridFeed::AddRow& add) {
+    std::vector<std::function<bool(Connection&)>> works;
+    for (const Read& r : std::as_const(read->reads))
+        works.push_back(r.read);
+    const bool main = &station == &CnMain(), year = &station == &CnYear(), local = &station == &CnLocal();
+    m_feed->start(station.params(), [queries = std::move(queries), works = std::move(works), login = loginValues(), main,
+                                     year, local](Connection& cn, const GridFeed::AddRow& add) {
         const ThreadLogin asBegun(login);
+        const ThreadConnections here(main ? cn : CnMain(), year ? cn : CnYear(), local ? &cn : nullptr);
         bool goesOn = true;
         for (size_t i = 0; i < queries.size() && goesOn; ++i) {
             const Query& q = queries[i];
@@ -155,12 +163,12 @@ void BoxFeed::start(const ConnectionParams& params, QList<List> lists, QList<Tex
             if (!ok)
                 return false;
         }
-        for (size_t j = 0; j < reads.size() && goesOn; ++j) {
-            bool ok = false;
-            const QString text = reads[j](cn, &ok);
-            if (!ok)
+        // Each read done hands a row of its own (after the lists' items,
+        // no entry of a box), so that a stop is seen between the reads.
+        for (size_t j = 0; j < works.size() && goesOn; ++j) {
+            if (!works[j](cn))
                 return false;
-            goesOn = add({{QString::number(queries.size() + j), text, QString()}, std::nullopt, false});
+            goesOn = add({{QString::number(queries.size() + j), QString(), QString()}, std::nullopt, false});
         }
         return true;
     });
@@ -168,20 +176,17 @@ void BoxFeed::start(const ConnectionParams& params, QList<List> lists, QList<Tex
 
 void BoxFeed::take(bool ok)
 {
-    const std::shared_ptr<Read> read = m_read;
+    const std::shared_ptr<UnderWay> read = m_read;
     if (!ok) {
         Ui::MsgBox(QStringLiteral("The list could not be read.\n") + m_feed->errorText(), Ui::Icon::Critical);
     } else if (read) {
         const int lists = int(read->lists.size());
         std::vector<std::vector<ListEntry>> entries(static_cast<size_t>(lists));
-        std::vector<QString> texts(static_cast<size_t>(read->texts.size()));
         for (int r = m_rows->fixedRows(); r < m_rows->rows(); ++r) {
             const int item = m_rows->text(r, ItemColumn).toInt();
-            if (item < lists) {
+            if (item >= 0 && item < lists) {
                 const QString text = m_rows->text(r, TextColumn);
                 entries[size_t(item)].push_back({text, text, keyOf(*m_rows, r)});
-            } else if (item - lists < int(texts.size())) {
-                texts[size_t(item - lists)] = m_rows->text(r, TextColumn);
             }
         }
         m_rows->clearData();
@@ -196,9 +201,9 @@ void BoxFeed::take(bool ok)
             else
                 keepText(box, before);
         }
-        for (int j = 0; j < read->texts.size(); ++j)
-            if (read->texts.at(j).then)
-                read->texts.at(j).then(texts[size_t(j)]);
+        for (const Read& r : std::as_const(read->reads))
+            if (r.then)
+                r.then();
     }
     if (m_read == read)
         m_read.reset();

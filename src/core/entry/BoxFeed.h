@@ -1,18 +1,21 @@
 #pragma once
 // What a window's boxes are filled with, read while the window answers
 // (GridFeed): the entries of its list boxes, as FillCombo makes them (the
-// query's first column the texts, a key column each entry's data), and
-// texts worked out from the data (the next number a bill run proposes). The
-// window shows at once and answers meanwhile: typing, choosing, closing
-// (which stops the read at once, whatever the server does).
+// query's first column the texts, a key column each entry's data), and what
+// a window works out from the data (the next number a bill run proposes, a
+// slip dialog's numbers). The window shows at once and answers meanwhile:
+// typing, choosing, closing (which stops the read at once, whatever the
+// server does).
 //
-// The reads of one start go in turn on one connection of their own (on
-// PostgreSQL in one view of the data), with the login values as they were
-// when it began (ThreadLogin). Once every one is in, each box is filled
-// whole, its signals held, and the window is told on its thread: each
-// list's `filled`, with what its box showed the moment before, so that the
-// window chooses again by its own rules (by default the box keeps its
-// text, its entry chosen where the list has one); each text's `then`; last
+// The reads of one start go in turn on one connection of their own to the
+// database of a station's connection (on PostgreSQL in one view of the
+// data), with the login values as they were when it began (ThreadLogin):
+// CnYear() (CnMain() where it is the same), or CnLocal(), called in a read
+// answers that connection, as in a long work. Once every one is in, each box
+// is filled whole, its signals held, and the window is told on its thread:
+// each list's `filled`, with what its box showed the moment before, so that
+// the window chooses again by its own rules (by default the box keeps its
+// text, its entry chosen where the list has one); each read's `then`; last
 // ended(). A start while a read is under way reads what that read had
 // still to give as well (a box named again by its new query). A read that
 // fails is told ("The list could not be read." and the server's words) and
@@ -64,16 +67,21 @@ public:
         // showed the moment before; none: keepText.
         std::function<void(const Shown& before)> filled{};
     };
-    struct Text {
-        // On the read's thread with its connection; false in `ok` when a
-        // statement failed. It holds what it needs: it reads nothing of the
-        // window.
-        std::function<QString(Connection& cn, bool* ok)> read;
+    struct Read {
+        // On the read's thread with its connection: what the window shows,
+        // kept where `then` finds it (what the two share is handed to both);
+        // false when a statement failed. It holds what it needs: it reads
+        // nothing of the window.
+        std::function<bool(Connection& cn)> read;
         // On the window's thread, once the boxes are filled.
-        std::function<void(const QString& text)> then;
+        std::function<void()> then;
     };
-    void start(const ConnectionParams& params, QList<List> lists, QList<Text> texts = {});
+    // The reads on the database of `station` (CnYear(), CnLocal()).
+    void start(Connection& station, QList<List> lists, QList<Read> reads = {});
     bool running() const;
+    // The read under way stopped at once, no box changed and nothing told;
+    // what waited for it (whenRead) is forgotten.
+    void stop();
     // `then` at once when no read is under way, else once the read has
     // ended (whether it read every list or failed); a later call takes the
     // place of one still waiting. False when it waits.
@@ -85,11 +93,10 @@ signals:
 private:
     void take(bool ok);
 
-    struct Read;
+    struct UnderWay;
     GridModel* m_rows;
     GridFeed* m_feed;
-    std::shared_ptr<Read> m_read; // the lists and texts under way
-    ConnectionParams m_params;
+    std::shared_ptr<UnderWay> m_read; // the lists and reads under way
     std::function<void()> m_waiting;
 };
 

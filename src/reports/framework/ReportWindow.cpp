@@ -98,8 +98,11 @@ ReportWindow::ReportWindow(ReportDescription desc, QWidget* parent) : QWidget(pa
     setupGrid();
     m_boxes = new entry::BoxFeed(this);
     connect(m_boxes, &entry::BoxFeed::ended, this, [this](bool ok) {
-        if (!ok)
-            m_filledFor = {}; // read again as the period boxes are left
+        if (!ok) { // read again as the period boxes are left
+            m_filledFor = {};
+            m_shownAsRead.clear();
+            m_openingLists.clear();
+        }
         listsIn();
     });
     connect(m_controls, &ReportControls::listsFilled, this, &ReportWindow::listsIn);
@@ -414,7 +417,7 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
                          }});
     }
     if (!lists.isEmpty())
-        m_boxes->start(cn.params(), lists);
+        m_boxes->start(cn, lists);
 }
 
 void ReportWindow::filterFilled(const FilterDef& f, const QString& before, int beforeIndex)

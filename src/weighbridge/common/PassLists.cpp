@@ -60,7 +60,7 @@ void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& box
     for (const auto& [box, column] : boxes)
         lists.push_back({box, distinctNames(column)});
     if (year.isOpen())
-        feed->start(year.params(), lists);
+        feed->start(year, lists);
 }
 
 void showTruckHistory(const TruckHistory& h, const TruckHistoryBoxes& b)
