@@ -1,9 +1,9 @@
 // Every window the program registers opened as the menu opens it, and the
 // statements its opening runs on the station's own connections (CnMain,
 // CnYear, CnLocal): what the window's thread reads before the window
-// answers. A line for each window whose opening ran such a statement or
-// took over 100 ms: the open time, when the lists it reads while it answers
-// were in, and in the note the statements on the window's thread, the
+// answers. A line for each window whose opening ran such a statement, read
+// lists while it answered or took over 100 ms: the open time, when those
+// lists were in, and in the note the statements on the window's thread, the
 // longest first (each timed from its start to the next one's, or to the end
 // of the opening), so that a list read there shows with its cost. With
 // --cold the system's file cache is emptied before each opening.
@@ -107,7 +107,7 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
             delete w.data();
             QApplication::processEvents();
         }
-        if (statements == 0 && r.openMs <= 100)
+        if (statements == 0 && r.openMs <= 100 && r.listsMs < 0)
             continue;
         r.note = QStringLiteral("%1 statements on its thread").arg(statements);
         if (!said.isEmpty())
