@@ -264,23 +264,28 @@ bool OpenLocal()
 namespace {
 thread_local Connection* t_main = nullptr;
 thread_local Connection* t_year = nullptr;
+thread_local Connection* t_local = nullptr;
 } // namespace
 
 Connection& CnMain() { return t_main ? *t_main : *ls().CnMain; }
 Connection& CnYear() { return t_year ? *t_year : *ls().CnYear; }
 
-ThreadConnections::ThreadConnections(Connection& main, Connection& year) : m_main(t_main), m_year(t_year)
+ThreadConnections::ThreadConnections(Connection& main, Connection& year, Connection* local)
+    : m_main(t_main), m_year(t_year), m_local(t_local)
 {
     t_main = &main;
     t_year = &year;
+    if (local)
+        t_local = local;
 }
 
 ThreadConnections::~ThreadConnections()
 {
     t_main = m_main;
     t_year = m_year;
+    t_local = m_local;
 }
-Connection& CnLocal() { return *ls().CnLocal; }
+Connection& CnLocal() { return t_local ? *t_local : *ls().CnLocal; }
 
 QString YearCodeOf(const QString& finYear)
 {

@@ -129,10 +129,10 @@ Connection& CnLocal();
 // Long work on a thread of its own reads and writes through connections it
 // opened there (a connection serves the thread that opened it): while an
 // object of this class lives, CnMain() and CnYear() called on its thread
-// answer them.
+// answer them, and CnLocal() `local` where one is given.
 class ThreadConnections {
 public:
-    ThreadConnections(Connection& main, Connection& year);
+    ThreadConnections(Connection& main, Connection& year, Connection* local = nullptr);
     ~ThreadConnections();
     ThreadConnections(const ThreadConnections&) = delete;
     ThreadConnections& operator=(const ThreadConnections&) = delete;
@@ -140,6 +140,7 @@ public:
 private:
     Connection* m_main;
     Connection* m_year;
+    Connection* m_local;
 };
 
 // Long work on a thread of its own reads the login values as they were

@@ -56,6 +56,8 @@ class InvnoSource : public SlipSource {
 public:
     explicit InvnoSource(const char* table) : m_table(QLatin1String(table)) {}
 
+    Connection& documents() override { return CnYear(); }
+
     bool numbers(const SlipFilter& filter, NumberList* out, QString* error) override
     {
         return newestNumbers(yearDb(), m_table, QStringLiteral("invno"), filter, out, error);
@@ -252,6 +254,8 @@ class PassesAndWeighings : public SlipSource {
 public:
     PassesAndWeighings() : m_royal(royalPasses()), m_weighings(serverWeighings()) {}
 
+    Connection& documents() override { return CnYear(); }
+
     bool numbers(const SlipFilter& filter, NumberList* out, QString* error) override
     {
         NumberList weighings;
@@ -322,6 +326,7 @@ private:
 class OfCode : public SlipSource {
 public:
     OfCode(std::unique_ptr<SlipSource> inner, const QString& dbc) : m_inner(std::move(inner)) { m_filter.dbc = dbc; }
+    Connection& documents() override { return m_inner->documents(); }
     bool numbers(const SlipFilter&, NumberList* out, QString* error) override
     {
         return m_inner->numbers(m_filter, out, error);

@@ -2,6 +2,7 @@
 
 #include "SlipRun.h"
 #include "core/LoginState.h"
+#include "core/entry/BoxFeed.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
@@ -15,6 +16,7 @@
 #include "platform/Ui.h"
 #include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridTicks.h"
 #include "platform/print/PrintFonts.h"
 #include "platform/print/Printers.h"
@@ -211,6 +213,7 @@ void SlipPrintDialog::build()
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
     connect(cmdCancel, &QPushButton::clicked, this, &SlipPrintDialog::cancel);
     m_work = new work::LongWork(this);
+    m_lists = new entry::BoxFeed(this);
     m_work->showOn(lblProgress, pb, cmdCancel);
     connect(chkDos, &QCheckBox::toggled, this, [this](bool on) { cmdPreview->setVisible(!on); });
 }
@@ -311,16 +314,9 @@ void SlipPrintDialog::load()
     for (QWidget* w : {static_cast<QWidget*>(cmbFromBill), static_cast<QWidget*>(cmbToBill),
                        static_cast<QWidget*>(chkSelect)})
         w->setEnabled(ranges);
-    fillRange();
-    fillGrid();
     chkCashMemo->setVisible(ls().CompanyBusinessType == QLatin1String("T"));
     m_printing = false;
-    if (cmbFromBill->count() == 0)
-        return;
-    const QString shown =
-        m_request.InvString.isEmpty() ? cmbFromBill->itemText(cmbFromBill->count() - 1) : m_request.InvString;
-    setCompleted(cmbFromBill, shown);
-    setCompleted(cmbToBill, shown);
+    readLists();
 }
 
 void SlipPrintDialog::restore(const QVariantMap& row)
@@ -355,48 +351,90 @@ void SlipPrintDialog::restore(const QVariantMap& row)
     }
 }
 
-void SlipPrintDialog::fillRange()
-{
-    NumberList numbers;
-    QString error;
-    if (m_profile.source && !m_profile.source()->numbers(m_request.strFltr, &numbers, &error))
-        Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + error, Ui::Icon::Critical, Ui::Buttons::Ok,
-                   QStringLiteral("Print Error"));
-    // A year's numbers in the numbers' order, held once for both boxes,
-    // which are sized from the longest number without measuring each entry.
-    numbers.sortAsNumbers();
-    showNumberList(std::move(numbers), cmbFromBill, cmbToBill);
-}
+// What the dialog lists of the documents its filter offers, read on the
+// read's thread.
+struct SlipPrintDialog::Listed {
+    NumberList numbers;        // in the numbers' order
+    QList<SlipListing> rows;   // the grid's rows, where the member lists them
+    std::vector<qsizetype> order; // the rows in the numbers' order
+    QString error;             // the database's message where a read failed
+};
 
-void SlipPrintDialog::fillGrid()
+void SlipPrintDialog::readLists()
 {
     grdBill->setRows(grdBill->fixedRows());
-    if (!m_profile.gridLists || !m_profile.source)
-        return;
-    QList<SlipListing> rows;
-    QString error;
-    if (!m_profile.source()->listing(m_request.strFltr, &rows, &error)) {
-        Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + error, Ui::Icon::Critical, Ui::Buttons::Ok,
-                   QStringLiteral("Print Error"));
+    const QString fromTyped = cmbFromBill->currentText(), toTyped = cmbToBill->currentText();
+    if (!m_profile.source) {
+        Listed none;
+        showLists(none, fromTyped, toTyped);
         return;
     }
+    auto listed = std::make_shared<Listed>();
+    const int asked = ++m_listsAsked;
+    const auto source = m_profile.source;
+    const SlipFilter filter = m_request.strFltr;
+    const bool grid = m_profile.gridLists;
+    Connection& station = source()->documents();
+    m_lists->start(station, {},
+                   {{[listed, source, filter, grid](Connection&) {
+                         // The source reads through the station's connections,
+                         // which answer the read's own here.
+                         const std::unique_ptr<SlipSource> docs = source();
+                         if (!docs->numbers(filter, &listed->numbers, &listed->error))
+                             return true; // said by the dialog
+                         // A year's numbers in the numbers' order, held once
+                         // for both boxes.
+                         listed->numbers.sortAsNumbers();
+                         if (!grid || !docs->listing(filter, &listed->rows, &listed->error))
+                             return true;
+                         std::vector<QByteArray> numbers;
+                         numbers.reserve(size_t(listed->rows.size()));
+                         for (const SlipListing& row : std::as_const(listed->rows))
+                             numbers.push_back(row.number.toUtf8());
+                         listed->order = typednumber::Ordered(listed->rows.size(), [&](qsizetype i) {
+                             return QByteArrayView(numbers[size_t(i)]);
+                         });
+                         return true;
+                     },
+                     [this, listed, asked, fromTyped, toTyped] {
+                         // A read asked since (another request) shows its own.
+                         if (asked == m_listsAsked)
+                             showLists(*listed, fromTyped, toTyped);
+                     }}});
+}
+
+void SlipPrintDialog::showLists(Listed& listed, const QString& fromTyped, const QString& toTyped)
+{
+    if (!listed.error.isEmpty())
+        Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + listed.error, Ui::Icon::Critical,
+                   Ui::Buttons::Ok, QStringLiteral("Print Error"));
+    // The boxes are sized from the longest number without measuring each entry.
+    const QString from = cmbFromBill->currentText(), to = cmbToBill->currentText();
+    showNumberList(std::move(listed.numbers), cmbFromBill, cmbToBill);
     // In the numbers' order, as the From and To lists.
-    std::vector<QByteArray> numbers;
-    numbers.reserve(size_t(rows.size()));
-    for (const SlipListing& row : rows)
-        numbers.push_back(row.number.toUtf8());
-    const std::vector<qsizetype> order =
-        typednumber::Ordered(rows.size(), [&](qsizetype i) { return QByteArrayView(numbers[size_t(i)]); });
-    grdBill->setRows(grdBill->fixedRows() + int(rows.size()));
-    int r = grdBill->fixedRows();
-    for (qsizetype at : order) {
-        const SlipListing& row = rows.at(at);
+    GridModel* m = grdBill->gridModel();
+    m->beginAppend();
+    for (qsizetype at : listed.order) {
+        const SlipListing& row = listed.rows.at(at);
+        const int r = m->appendRow(QStringList{QString(), row.number, row.date.toString(QStringLiteral("dd-MM-yyyy")),
+                                               row.partyName});
         addGridTick(grdBill, r);
-        grdBill->setTextMatrix(r, 1, row.number);
-        grdBill->setTextMatrix(r, 2, row.date.toString(QStringLiteral("dd-MM-yyyy")));
-        grdBill->setTextMatrix(r, 3, row.partyName);
-        ++r;
     }
+    m->endAppend();
+    // The opener's number (or the last) in From and To, unless the clerk
+    // typed there while the numbers were read.
+    const bool typed = from != fromTyped || to != toTyped;
+    if (typed) {
+        setCompleted(cmbFromBill, from);
+        setCompleted(cmbToBill, to);
+        return;
+    }
+    if (cmbFromBill->count() == 0)
+        return;
+    const QString shown =
+        m_request.InvString.isEmpty() ? cmbFromBill->itemText(cmbFromBill->count() - 1) : m_request.InvString;
+    setCompleted(cmbFromBill, shown);
+    setCompleted(cmbToBill, shown);
 }
 
 void SlipPrintDialog::showGrid(bool on)
@@ -532,6 +570,16 @@ void SlipPrintDialog::save(SaveAt moment)
 
 void SlipPrintDialog::run(bool print)
 {
+    // A run prints from the lists whole: it waits for them, saying so.
+    if (m_lists->running()) {
+        lblProgress->setText(QStringLiteral("Reading the lists"));
+        lblProgress->show();
+        m_lists->whenRead([this, print] {
+            lblProgress->hide();
+            run(print);
+        });
+        return;
+    }
     if (print && m_profile.printNeedsInternet && !CheckInternetConnection())
         return;
     for (const SlipCheck& c : m_profile.checks)
@@ -611,6 +659,9 @@ void SlipPrintDialog::reject()
 {
     if (m_work->running())
         return;
+    // Leaving stops the lists being read, and a run that waited for them.
+    m_lists->stop();
+    lblProgress->hide();
     if (!m_left) {
         m_left = true;
         save(SaveAt::Leave);

@@ -7,9 +7,12 @@
 // and paper, and run the slips from From to To through its layout; Cancel and
 // closing the window any other way save the settings again. "Selected Bill" shows
 // the grid of the documents offered (where the member lists them) and makes
-// a run print the ticked ones instead of the range. While a run goes on the
-// dialog names the slip being printed and how far the run has come, goes on
-// answering, and Cancel stops the run after the slip being printed.
+// a run print the ticked ones instead of the range. The documents are listed
+// while the dialog answers (entry::BoxFeed): a run asked meanwhile waits for
+// them, saying so, and a number typed into From or To meanwhile stays. While a
+// run goes on the dialog names the slip being printed and how far the run has
+// come, goes on answering, and Cancel stops the run after the slip being
+// printed.
 #include "SlipOptions.h"
 #include "SlipProfile.h"
 #include "core/contracts/SlipPrintRequest.h"
@@ -25,6 +28,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+
+namespace entry {
+class BoxFeed;
+}
 
 namespace work {
 class LongWork;
@@ -72,8 +79,12 @@ private:
     void build();
     void load();
     void restore(const QVariantMap& row);
-    void fillRange();
-    void fillGrid();
+    // The From and To lists and the grid of the documents, read while the
+    // dialog answers; From and To then show the opener's number (or the
+    // last), unless the clerk typed there meanwhile.
+    void readLists();
+    struct Listed;
+    void showLists(Listed& listed, const QString& fromTyped, const QString& toTyped);
     void showGrid(bool on);
     void showFromSlip();
     void run(bool print);
@@ -94,6 +105,8 @@ private:
     bool m_printing = false; // the print flag
     bool m_left = false;     // the settings were saved for closing
     work::LongWork* m_work = nullptr; // a run of slips, on the dialog's thread
+    entry::BoxFeed* m_lists = nullptr; // the documents listed while the dialog answers
+    int m_listsAsked = 0;              // the reads of the documents begun
 };
 
 } // namespace slips

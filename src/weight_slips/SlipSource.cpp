@@ -44,6 +44,8 @@ public:
     {
     }
 
+    Connection& documents() override { return m_docs; }
+
     bool numbers(const SlipFilter& filter, NumberList* out, QString* error) override
     {
         return newestNumbers(m_docs, QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), filter, out, error);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class Connection;
+
 namespace slips {
 
 // A row of the "Selected Bill" grid: a listed document with its date and
@@ -26,6 +28,10 @@ struct SlipListing {
 class SlipSource {
 public:
     virtual ~SlipSource() = default;
+    // The station's connection the documents are read through (CnYear(),
+    // CnLocal()): the dialog's lists are read on that database while it
+    // answers.
+    virtual Connection& documents() = 0;
     // The numbers of the documents the filter offers, by date and then in
     // the order they were entered (a year's numbers held compactly). False
     // with the database's message.

@@ -26,11 +26,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -334,6 +339,86 @@ private slots:
             QCOMPARE(previews.size(), 1);
         else
             QCOMPARE(printed(db, jobs).size(), 1);
+    }
+
+    // A long register printed as draft text: the grid read a part at a
+    // time, the text written on a thread of the print's own while the
+    // dialog answers, the step and its bar shown and Print disabled; Cancel
+    // there gives the job up (no file written, no print command, the dialog
+    // stays). Run again, the whole text goes to the print command and the
+    // dialog closes.
+    void aLongDraftIsWrittenBesideTheDialog_data() { QO_ENGINE_DATA(); }
+    void aLongDraftIsWrittenBesideTheDialog()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seedBill());
+        // The print command: a script that copies the file it is handed.
+        const QString file = db.home().file(QStringLiteral("Scan.Dat"));
+        const QString out = db.home().file(QStringLiteral("printed.txt"));
+        const QString command = db.home().file(QStringLiteral("print.sh"));
+        {
+            QFile script(command);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nfor a; do last=\"$a\"; done\ncat \"$last\" > \"%1.part\" && mv \"%1.part\" \"%1\"\n")
+                             .arg(out)
+                             .toUtf8());
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), command);
+        AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), file);
+        const auto settingsGo = qScopeGuard([] {
+            AppEnv::registry()->remove(QStringLiteral("DraftPrint/Program"));
+            AppEnv::registry()->remove(QStringLiteral("DraftPrint/File"));
+        });
+        Grid grid;
+        grid.setCols(2);
+        for (int i = 1; i < 3000; ++i)
+            grid.addRow({QString::number(i), QStringLiteral("RAM TRADERS")});
+        grid.addRow({QStringLiteral("3000"), QStringLiteral("SHREE BUILDERS")});
+
+        Ui::ScriptedUi ui;
+        auto dialog = registerDialog(grid);
+        WindowDriver d(dialog.get());
+        QVERIFY(d.show());
+        if (d.read("chkDraftMode") != QLatin1String("1"))
+            QVERIFY(d.press("chkDraftMode"));
+        const QString writing = QStringLiteral("Writing the draft text");
+        std::atomic<QThread*> writer{nullptr};
+        QString step;
+        {
+            const qotest::HoldWork hold(
+                [&](const QString& s, qint64 done) {
+                    if (s != writing)
+                        return false;
+                    writer = QThread::currentThread();
+                    return done >= 1000;
+                },
+                [&] {
+                    step = dialog->findChild<QLabel*>("lblProgress")->text();
+                    QVERIFY(dialog->findChild<QProgressBar*>("pb")->isVisible());
+                    QVERIFY(!dialog->findChild<QPushButton*>("cmdPrint")->isEnabled());
+                    QVERIFY(d.press("cmdCancel"));
+                });
+            QVERIFY(d.press("cmdPrint"));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(step, writing);
+        QVERIFY(writer.load() && writer.load() != dialog->thread());
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Printing Cancelled. Nothing was printed.")});
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(dialog->isVisible());
+
+        ui.clear();
+        QVERIFY(d.press("cmdPrint"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QVERIFY(!dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 30000);
+        QFile printedText(out);
+        QVERIFY(printedText.open(QIODevice::ReadOnly));
+        const QByteArray text = printedText.readAll();
+        QVERIFY(text.contains("2999"));
+        QVERIFY(text.contains("SHREE BUILDERS"));
     }
 };
 

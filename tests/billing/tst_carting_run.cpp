@@ -14,12 +14,16 @@
 #include "core/WindowRegistry.h"
 #include "core/routines/Numbers.h"
 #include "older_reports/stock/OlderStockWindows.h"
+#include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "reports/framework/ReportWindow.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QSqlRecord>
 #include <QTest>
@@ -227,6 +231,8 @@ private slots:
     void ownGstOfAnotherKind();
     void salesAccountHelp_data() { QO_ENGINE_DATA(); }
     void salesAccountHelp();
+    void opensWhileItsBoxesAreRead_data() { QO_ENGINE_DATA(); }
+    void opensWhileItsBoxesAreRead();
 };
 
 void TestCartingRun::throughWindow()
@@ -616,5 +622,47 @@ void TestCartingRun::salesAccountHelp()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
+// The window shows at once while its sales accounts and its next number are
+// read (the read held after its first row): the clerk types the period, ticks
+// the parties and types a first number meanwhile; O.K. then waits for the
+// boxes, saying so. Once they are in, the first account is chosen, the number
+// typed stays (the one proposed does not take its place), and the run bills
+// from it.
+void TestCartingRun::opensWhileItsBoxesAreRead()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(threePartiesTrips(cn), qPrintable(cn.errorText()));
+    AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+    Ui::ScriptedUi ui;
+    GridFeed::holdReadsAfter(1);
+    const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    frmBillGenCarting w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QCOMPARE(w.cmbPcodec->count(), 0);
+    QCOMPARE(d.read("txtInvNo"), QString());
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    QCOMPARE(w.grdParty->rows() - w.grdParty->fixedRows(), 3);
+    for (int r = w.grdParty->fixedRows(); r < w.grdParty->rows(); ++r)
+        rundrive::tick(w.grdParty, r);
+    QVERIFY(d.set("txtInvNo", "R00007"));
+    QVERIFY(d.press("cmdOk"));
+    auto* step = w.findChild<QLabel*>(QStringLiteral("lblProgress"));
+    QVERIFY(step && step->isVisible());
+    QCOMPARE(step->text(), QStringLiteral("Reading the lists"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
+
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    const QString said = ui.messages().join('\n');
+    QVERIFY2(said.contains("Generate Successfully") && said.contains("R00007, R00008, R00009"), qPrintable(said));
+    QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, PCodeC FROM CSAL ORDER BY Id"),
+             QStringLiteral("R00007 1 900|R00008 2 900|R00009 3 900"));
+}
+
 QTEST_MAIN(TestCartingRun)
 #include "tst_carting_run.moc"
+

@@ -21,6 +21,7 @@
 #include "platform/TypedNumber.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/print/Printers.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace invoices;
@@ -155,6 +157,8 @@ private slots:
     void selectionPrintsTickedBills();
     void deleteFromTheList_data() { QO_ENGINE_DATA(); }
     void deleteFromTheList();
+    void billsListedWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void billsListedWhileTheWindowAnswers();
     void deleteRefusals();
     void drillDownOpensTheBill();
     void cartingBillsPrint();
@@ -411,6 +415,60 @@ void tst_bill_print_windows::deleteFromTheList()
     QCOMPARE(w->grdBill->rows(), 3);
     QCOMPARE(w->grdBill->textMatrix(2, 1), QStringLiteral("00001"));
     QCOMPARE(w->grdBill->gridModel()->checkState(2, 0), Qt::Checked);
+}
+
+// The bill selection lists the year's bills while it answers: opened with
+// the read held after its first bill, it shows the heading alone and takes
+// a period typed meanwhile, and Print waits for the list, saying so; once
+// the bills are in, each has its tick box and its key, highest number
+// first. Cancel while Print waits leaves the window: the read stops and
+// nothing is printed.
+void tst_bill_print_windows::billsListedWhileTheWindowAnswers()
+{
+    QFETCH(int, engine);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+    Ui::ScriptedUi ui;
+    GridFeed::holdReadsAfter(1);
+    const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    QVERIFY(w->grdBill->rows() < 4);
+    QVERIFY(qotest::WindowDriver(w.get()).set("txtTDate", "31-03-2025"));
+    QCOMPARE(w->txtTDate->text(), QStringLiteral("31-03-2025"));
+    QVERIFY(qotest::WindowDriver(w.get()).press("cmdPrint"));
+    const QLabel* step = w->panel->lblProgress;
+    QVERIFY(step->isVisible());
+    QCOMPARE(step->text(), QStringLiteral("Reading the lists"));
+
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QVERIFY(!step->isVisible());
+    QCOMPARE(w->grdBill->rows(), 4);
+    QCOMPARE(w->grdBill->textMatrix(1, 1), QStringLiteral("00003"));
+    QCOMPARE(w->grdBill->textMatrix(3, 1), QStringLiteral("00001"));
+    QCOMPARE(w->grdBill->gridModel()->rowData(3), 1);
+    QCOMPARE(w->grdBill->gridModel()->checkState(1, 0), Qt::Unchecked);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QVERIFY(qotest::WindowDriver(w.get()).press("cmdCancel"));
+    QFile::remove(s.pdf);
+
+    // Cancel while Print waits for the list.
+    GridFeed::holdReadsAfter(1);
+    auto again = open<frmBillPrintingSelect>(salesRequest());
+    QTRY_VERIFY(again->grdBill->rows() > 1); // the first bill shows
+    tick(again->grdBill, 1);
+    QVERIFY(qotest::WindowDriver(again.get()).press("cmdPrint"));
+    QCOMPARE(again->panel->lblProgress->text(), QStringLiteral("Reading the lists"));
+    QVERIFY(qotest::WindowDriver(again.get()).press("cmdCancel"));
+    QVERIFY(!again->isVisible());
+    QCOMPARE(GridFeed::readsUnderWay(), 0);
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QVERIFY(!QFile::exists(s.pdf));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
 void tst_bill_print_windows::deleteRefusals()

@@ -6,12 +6,15 @@
 #include "ListReadStatements.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
+#include "platform/grid/GridModel.h"
 #include "reports/ReportWindows.h"
 #include "reports/framework/ReportWindow.h"
 #include "tst_report_typing.h"
@@ -20,12 +23,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <map>
 #include <utility>
 
 using qotest::child;
+using qotest::WindowDriver;
 using reports::ReportWindow;
 
 namespace {
@@ -46,12 +52,22 @@ QStringList entries(const QComboBox* box)
     return out;
 }
 
-// The period typed into both boxes; Tab leaves the to-date box.
+// The challans a Detail shows: its rows that carry one.
+int challans(const Grid& g)
+{
+    int n = 0;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        n += g.gridModel()->hasRowData(r) ? 1 : 0;
+    return n;
+}
+
+// The period typed into both boxes; Tab leaves the to-date box (the lists
+// it reads again waited for, as a person waits to see them).
 void typePeriod(ReportWindow* w, const QString& from, const QString& to)
 {
     qotest::typeOver(child<QLineEdit>(w, "txtFDate"), from);
     qotest::typeOver(child<QLineEdit>(w, "txtTDate"), to);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    qotest::WindowDriver::key(Qt::Key_Tab);
 }
 
 } // namespace
@@ -219,15 +235,13 @@ private slots:
             QVERIFY(qotest::insertWeighing(y, w));
         Ui::ScriptedUi ui;
         for (const char* name : {"rptSalesStatement", "rptSalesStatementHorizantal"}) {
-            std::map<QString, QVariantList> reads;
-            y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
-                if (sql.contains(QLatin1String("Place")))
-                    reads.emplace(sql, values);
-            });
+            // The lists are read on a connection of their own.
+            const qotest::ListReadStatements listReads(
+                [](const QString& sql) { return sql.contains(QLatin1String("Place")); });
             auto w = openReport(QLatin1String(name));
             QVERIFY(w);
             typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
-            y.setStatementObserver({});
+            const std::map<QString, QVariantList> reads = listReads.statements();
             QCOMPARE(entries(w->filter(QStringLiteral("cmbPlace"))),
                      (QStringList{"QUARRY GATE", "SITE ONE", "SITE TWO"}));
             QVERIFY(!reads.empty());
@@ -236,6 +250,92 @@ private slots:
                 QVERIFY2(problem.isEmpty(), qPrintable(sql + QStringLiteral(": ") + problem));
             }
         }
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The lists are read while the window answers: opened with their read
+    // held after its first entry, the window shows with its boxes empty and
+    // takes the period and a party typed meanwhile; Detail pressed then
+    // waits for the lists, saying so. Once they are in, the party typed is
+    // the listed party it starts (as typing completes it with the list
+    // there), and the Detail shows that party's challans alone.
+    void listsComeWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void listsComeWhileTheWindowAnswers()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+        Ui::ScriptedUi ui;
+        GridFeed::holdReadsAfter(1);
+        const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
+        QVERIFY(w);
+        auto* party = w->filter(QStringLiteral("cmbParty"));
+        QCOMPARE(party->count(), 0);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(qotest::WindowDriver::fill(party, QStringLiteral("shr")));
+        QCOMPARE(party->currentText(), QStringLiteral("shr"));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        auto* progress = child<QLabel>(w.get(), "lblProgress");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->text(), QStringLiteral("Reading the lists"));
+        QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
+
+        GridFeed::holdReadsAfter(0);
+        QVERIFY(WindowDriver::worksEnded());
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(party->currentText(), QStringLiteral("SHREE BUILDERS"));
+        QCOMPARE(party->currentIndex(), 1);
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbIcode"))), (QStringList{"20 MM", "DUST"}));
+        // Challans 1, 3, 5 and 6 (the one of another year and June's left out).
+        QCOMPARE(challans(*w->grid()), 4);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // A new period read again while the window answers (the read held):
+    // the material chosen before and not used in the new period goes, the
+    // truck chosen before and still used stays, and the party chosen
+    // meanwhile from the list still shown stays where the new list has it.
+    // The Detail shows that party's challan of the day with its truck.
+    void aNewPeriodReadWhileAChoiceIsMade_data() { QO_ENGINE_DATA(); }
+    void aNewPeriodReadWhileAChoiceIsMade()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
+        QVERIFY(w);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        auto* party = w->filter(QStringLiteral("cmbParty"));
+        auto* material = w->filter(QStringLiteral("cmbIcode"));
+        auto* truck = w->filter(QStringLiteral("cmbTruckNo"));
+        QVERIFY(qotest::WindowDriver::fill(material, QStringLiteral("DUST")));
+        QVERIFY(qotest::WindowDriver::fill(truck, QStringLiteral("GJ01AB1234")));
+        QCOMPARE(material->currentIndex(), 1);
+        QCOMPARE(truck->currentIndex(), 0);
+
+        GridFeed::holdReadsAfter(1);
+        const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        // 2 May: challans 3 (SHREE BUILDERS) and 4 (RAM TRADERS), both of 20 MM.
+        typePeriod(w.get(), QStringLiteral("02052024"), QStringLiteral("02052024"));
+        QVERIFY(GridFeed::readsUnderWay() > 0);
+        QVERIFY(qotest::WindowDriver::fill(party, QStringLiteral("RAM")));
+        qotest::WindowDriver::key(Qt::Key_Tab);
+        QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
+
+        GridFeed::holdReadsAfter(0);
+        QVERIFY(WindowDriver::worksEnded());
+        QCOMPARE(entries(material), QStringList{"20 MM"});
+        QCOMPARE(material->currentIndex(), -1);
+        QCOMPARE(material->currentText(), QString());
+        QCOMPARE(truck->currentText(), QStringLiteral("GJ01AB1234"));
+        QCOMPARE(truck->currentIndex(), 0);
+        QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
+        QCOMPARE(party->currentIndex(), 0);
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QCOMPARE(challans(*w->grid()), 1);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 };

@@ -1,6 +1,9 @@
 #include "Keys.h"
 
+#include "platform/grid/GridFeed.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,7 +19,18 @@ bool showActive(QWidget* w)
     w->show();
     w->raise();
     QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (GridFeed::readsUnderWay() > 0 && !GridFeed::readsHeld()) {
+        if (waited.elapsed() > 300000) {
+            qWarning("showActive: the lists of the window's opening have not come");
+            return false;
+        }
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 void pressOnNextBox(int key)

@@ -8,7 +8,9 @@ class QWindow;
 namespace qotest {
 
 // Shows the window and makes it the active one, as the user's click on it
-// would; false when it never becomes active.
+// would; false when it never becomes active. The lists its opening reads
+// while it answers (GridFeed) are waited for, as a person waits to see
+// them, unless the test holds their reads.
 bool showActive(QWidget* w);
 
 // Presses the key on the focused control of the next message box once it is

@@ -123,7 +123,7 @@ bool WindowDriver::overtype(QWidget* w, const char* name, const QString& text)
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
         const bool wanted = text == QLatin1String("1");
         if (b->isChecked() != wanted)
-            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
+            mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
         if (b->isChecked() != wanted)
             qWarning("WindowDriver: %s does not change its state", name);
         return b->isChecked() == wanted;

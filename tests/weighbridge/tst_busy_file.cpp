@@ -41,6 +41,7 @@ struct ChallanStation {
     {
         w->CanAdd = w->CanEdit = w->CanDelete = true;
         w->load();
+        qotest::WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     }
     bool prepare()
     {

@@ -106,6 +106,7 @@ std::unique_ptr<frmChallanEntryTerminal> challanWindow()
     auto w = std::make_unique<frmChallanEntryTerminal>();
     w->CanAdd = w->CanEdit = w->CanDelete = true;
     w->load();
+    qotest::WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     return w;
 }
 

@@ -43,6 +43,7 @@ int runStation(const QString& home, int count)
     frmChallanEntryTerminal w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
+    qotest::WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     qotest::WindowDriver d(&w);
     int saved = 0;
     for (int i = 0; i < count; ++i) {

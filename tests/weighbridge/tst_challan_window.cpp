@@ -17,6 +17,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/GridFeed.h"
 #include "tst_challan_fixture.h"
 #include "weighbridge/challan/ChallanRules.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
@@ -38,6 +39,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -76,6 +78,7 @@ std::unique_ptr<Window> openWindow()
     auto w = std::make_unique<Window>();
     w->CanAdd = w->CanEdit = w->CanDelete = true;
     w->load();
+    WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     return w;
 }
 
@@ -195,6 +198,8 @@ private slots:
     void billedOnAnotherStation();
     void namesWithoutOneFirst_data() { QO_ENGINE_DATA(); }
     void namesWithoutOneFirst();
+    void namesComeWhileAChallanShows_data() { QO_ENGINE_DATA(); }
+    void namesComeWhileAChallanShows();
     void indicatorGone();
     void leavesOnlyWhenLeft();
     void boxesTakeWhatTheirColumnsHold();
@@ -222,6 +227,39 @@ void TestChallanWindow::namesWithoutOneFirst()
     };
     QCOMPARE(items("cmbDriverName"), (QStringList{"", "ANIL", "RAMESH"}));
     QCOMPARE(items("cmbTransName"), (QStringList{"", "ALPHA ROADWAYS", "FAST CARRIERS"}));
+}
+
+// The names of the year's weighings are read while the window answers: it
+// shows its newest challan at once, its driver and transporter in their
+// boxes; once the names are in, each box lists them and still shows its
+// challan's name, that entry chosen.
+void TestChallanWindow::namesComeWhileAChallanShows()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(qotest::insertPast({1, "000001", QDate(2024, 5, 1)}));
+    QVERIFY(qotest::insertPast({2, "000002", QDate(2024, 5, 2)}));
+    QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET DriverName = 'ANIL', transname = 'ALPHA ROADWAYS' WHERE Id = 2"));
+    AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+    Ui::ScriptedUi ui;
+    GridFeed::holdReadsAfter(1);
+    const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    auto w = openWindow();
+    auto* driver = w->get<QComboBox>("cmbDriverName");
+    auto* transporter = w->get<QComboBox>("cmbTransName");
+    QCOMPARE(w->lblID->text(), QStringLiteral("2"));
+    QCOMPARE(driver->count(), 0);
+    QCOMPARE(driver->currentText(), QStringLiteral("ANIL"));
+    QCOMPARE(transporter->currentText(), QStringLiteral("ALPHA ROADWAYS"));
+
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(WindowDriver::worksEnded());
+    QCOMPARE(driver->count(), 2);
+    QCOMPARE(driver->currentText(), QStringLiteral("ANIL"));
+    QCOMPARE(driver->currentIndex(), 0);
+    QCOMPARE(transporter->currentText(), QStringLiteral("ALPHA ROADWAYS"));
+    QCOMPARE(transporter->currentIndex(), 0);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
 void TestChallanWindow::addFromTruckAndSave()
@@ -688,6 +726,7 @@ void TestChallanWindow::drillDown()
     auto w = std::make_unique<Window>();
     w->CallFrom = 2;
     w->load();
+    WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     // Straight into edit mode on the given challan; saving closes it.
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));

@@ -58,6 +58,7 @@ std::unique_ptr<frmNewProduction> openInward(int callFrom = 0, bool rights = tru
     w->CanAdd = w->CanEdit = w->CanDelete = rights;
     w->CallFrom = callFrom;
     w->load();
+    qotest::WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     return w;
 }
 

@@ -27,6 +27,7 @@ inline std::unique_ptr<frmChallanEntryTerminal> openChallanWindow()
     auto w = std::make_unique<frmChallanEntryTerminal>();
     w->CanAdd = w->CanEdit = w->CanDelete = true;
     w->load();
+    WindowDriver::worksEnded(); // the lists it reads while it answers, as the clerk sees them come
     return w;
 }
 

@@ -4,6 +4,7 @@
 // failing printer, the offline dialog, the slip range, and a run cancelled
 // between its slips.
 #include "HoldWork.h"
+#include "ListReadStatements.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -11,6 +12,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/print/Printers.h"
 #include "report_output/preview/frmWinPreview.h"
 #include "tst_slip_driver.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 #include <map>
@@ -73,6 +76,8 @@ private slots:
     void rangeAndPreselection();
     void runCancelled_data() { QO_ENGINE_DATA(); }
     void runCancelled();
+    void listedWhileTheDialogAnswers_data() { QO_ENGINE_DATA(); }
+    void listedWhileTheDialogAnswers();
     void typedNumbers_data();
     void typedNumbers();
     void offlineListServedByIndex();
@@ -374,6 +379,67 @@ void tst_slip_dialog::runCancelled()
     QVERIFY(slipfix::control(d.get(), "cmdPrint")->isEnabled());
 }
 
+// The slips are listed while the dialog answers: opened with the read held
+// after its first row, From and To are empty and take a number typed
+// meanwhile; Print then waits for the list, saying so. Once it is in, the
+// numbers typed stay (not the opener's), completed against the list, and
+// the run prints them.
+void tst_slip_dialog::listedWhileTheDialogAnswers()
+{
+    QFETCH(int, engine);
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "12"}) && slipfix::insertWeighing(CnYear(), {2, "13"}) &&
+            slipfix::insertWeighing(CnYear(), {3, "120"}));
+    AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+    Ui::ScriptedUi ui;
+    Printers::setPdfOutputFile(QString()); // a file of its own for every job
+    const QDir home(s.db.home().path());
+    GridFeed::holdReadsAfter(1);
+    const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
+    QCOMPARE(d->cmbFromBill->count(), 0);
+    QCOMPARE(textOf(d.get(), "cmbFromBill"), QString());
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "13"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "120"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    auto* step = d->findChild<QLabel*>("lblProgress");
+    QVERIFY(step->isVisible());
+    QCOMPARE(step->text(), QStringLiteral("Reading the lists"));
+    QCOMPARE(home.entryList({QStringLiteral("Print-*.pdf")}).size(), 0);
+
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(d->cmbFromBill->count(), 3);
+    QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("13"));
+    QCOMPARE(textOf(d.get(), "cmbToBill"), QStringLiteral("120"));
+    QCOMPARE(home.entryList({QStringLiteral("Print-*.pdf")}).size(), 2);
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 0);
+    QCOMPARE(slipfix::printStatus(CnYear(), 2), 1);
+    QCOMPARE(slipfix::printStatus(CnYear(), 3), 1);
+    // Nothing told but where each slip's pages went.
+    QCOMPARE(ui.messages().size(), 2);
+    for (const QString& m : ui.messages())
+        QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n")), qPrintable(m));
+
+    // Cancel while Print waits for the list leaves the dialog: the read
+    // stops and nothing is printed.
+    ui.clear();
+    GridFeed::holdReadsAfter(1);
+    auto again = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
+    QVERIFY(qotest::WindowDriver(again.get()).set("cmbFromBill", "12"));
+    QVERIFY(qotest::WindowDriver(again.get()).set("cmbToBill", "12"));
+    QVERIFY(qotest::WindowDriver(again.get()).press("cmdPrint"));
+    QCOMPARE(again->findChild<QLabel*>("lblProgress")->text(), QStringLiteral("Reading the lists"));
+    QVERIFY(qotest::WindowDriver(again.get()).press("cmdCancel"));
+    QVERIFY(!again->isVisible());
+    QCOMPARE(GridFeed::readsUnderWay(), 0);
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(home.entryList({QStringLiteral("Print-*.pdf")}).size(), 2);
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 0);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
 // The operator types the slips of a run fast into From and To as he reads
 // them off the slips: without their zeros, or with more, a right-to-left
 // mark slipped in. The slips are found by their serials and printed (and
@@ -470,18 +536,15 @@ void tst_slip_dialog::offlineListServedByIndex()
 
     SlipPrintRequest r = challanRequest(QStringLiteral("000003"));
     r.strFltr = {.dbc = QStringLiteral("RCHL"), .yearId = QStringLiteral("2425")};
-    std::map<QString, QVariantList> reads;
     const auto listed = [&] {
-        reads.clear();
-        l.setStatementObserver([&](const QString& sql, const QVariantList& values) {
-            if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("RoyaltyPass")))
-                reads.emplace(sql, values);
+        // The dialog lists its numbers on a connection of the read's own.
+        const qotest::ListReadStatements reads([](const QString& sql) {
+            return sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("RoyaltyPass"));
         });
         Ui::ScriptedUi ui;
         auto d = openDialog(frmWtPrintLocalProfile(), r);
-        l.setStatementObserver({});
         QStringList problems;
-        for (const auto& [sql, values] : reads) {
+        for (const auto& [sql, values] : reads.statements()) {
             if (const QString p = qotest::planProblem(l, QStringLiteral("RoyaltyPass"), sql, values); !p.isEmpty())
                 problems << sql + QStringLiteral(": ") + p;
             // The list of the numbers reads the index and nothing else.

@@ -4,6 +4,7 @@
 // continuous slips four to a job, a dialog keyed by its document code that
 // keeps a settings row of its own, a slip that cannot be read, and typed
 // numbers that stay values.
+#include "ListReadStatements.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -429,22 +430,34 @@ void tst_slip_older_dialogs::listsServedByIndexes()
     QVERIFY(slipfix::insertRoyal(CnYear(), 2, QStringLiteral("R17")));
     QVERIFY(slipfix::insertLoader(CnYear(), 3, QStringLiteral("L1")));
     std::map<QString, std::pair<QString, QVariantList>> reads;
-    CnYear().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+    // The table an older table's read reads; empty for any other statement.
+    const auto tableOf = [](const QString& sql) {
         for (const char* table : {"royal", "Loader"})
             if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QStringLiteral(" FROM %1 ").arg(QLatin1String(table))))
-                reads.emplace(sql, std::pair{QLatin1String(table), values});
+                return QString::fromLatin1(table);
+        return QString();
+    };
+    // The From slip's label reads on the station's connection, the lists on
+    // the read's own.
+    CnYear().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (const QString table = tableOf(sql); !table.isEmpty())
+            reads.emplace(sql, std::pair{table, values});
     });
+    const qotest::ListReadStatements listed([&](const QString& sql) { return !tableOf(sql).isEmpty(); });
     Ui::ScriptedUi ui;
     {
         auto d = openDialog(frmWtPrintChProfile(), request("Royal", "ROYAL", "ROYL", QStringLiteral("P1")));
         QTest::mouseClick(d->cmbFromBill->lineEdit(), Qt::LeftButton);
         QVERIFY(d->LBLNAME->text().contains(QStringLiteral("SHREE BUILDERS")));
     }
-    openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
+    auto sheet = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
     SlipPrintRequest loader = request("Loader5", "Loader5", "LDR", QStringLiteral("L1"));
     loader.strFltr.yearId.reset();
-    openDialog(frmWtPrintFormat4Profile(), loader);
+    auto loaders = openDialog(frmWtPrintFormat4Profile(), loader);
+    QVERIFY(qotest::WindowDriver::worksEnded());
     CnYear().setStatementObserver({});
+    for (const auto& [sql, values] : listed.statements())
+        reads.emplace(sql, std::pair{tableOf(sql), values});
     QVERIFY(reads.size() >= 4);
     for (const auto& [sql, read] : reads) {
         const QString problem = qotest::planProblem(CnYear(), read.first, sql, read.second);

@@ -6,6 +6,7 @@ namespace bench {
 QList<WindowCase> reportWindowCases(const WindowContext& cx);
 QList<WindowCase> listWindowCases(const WindowContext& cx);
 QList<WindowCase> openingWindowCases(const WindowContext& cx);
+QList<WindowCase> everyOpeningCases(const WindowContext& cx);
 
 QList<WindowArea> windowAreas()
 {
@@ -13,6 +14,7 @@ QList<WindowArea> windowAreas()
         {QStringLiteral("report windows"), reportWindowCases},
         {QStringLiteral("long lists"), listWindowCases},
         {QStringLiteral("windows that read as they open"), openingWindowCases},
+        {QStringLiteral("every window's opening"), everyOpeningCases},
     };
 }
 

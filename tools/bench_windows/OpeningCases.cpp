@@ -12,6 +12,11 @@
 //     longest wait of its window's events while the list fills, and once
 //     the list as it was filled before (every row made and added on the
 //     window's thread, then the columns sized to them).
+//   - the year's challan list (as the challan window's View lists it)
+//     printed from the print dialog as draft text into a file: the time from
+//     Print to the dialog's close and the longest wait of the window's
+//     events meanwhile (its open column the dialog's opening, draft mode
+//     kept from before).
 #include "WindowBench.h"
 
 #include "core/LoginState.h"
@@ -19,13 +24,20 @@
 #include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
+#include "platform/AppEnv.h"
 #include "platform/grid/GridModel.h"
+#include "report_output/printoption/frmPrintOption.h"
+#include "weighbridge/challan/ChallanLookups.h"
 #include "weighbridge/import/OfflineImport.h"
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -215,6 +227,66 @@ bool importWindow(const WindowContext& cx, QList<WindowResult>* out)
     return true;
 }
 
+// The year's challans printed as draft text from the print dialog, best
+// of three (the longest wait the worst).
+bool draftPrint(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    const SqlCond challans = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+    QSqlQuery q = CnYear().query(challans.sql, challans.values);
+    if (!list.fill(q)) {
+        std::fprintf(stderr, "the challan list could not be read: %s\n", qPrintable(CnYear().errorText()));
+        return false;
+    }
+    QTemporaryDir dir;
+    AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), QString()); // the file alone
+    AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), dir.filePath(QStringLiteral("Scan.Dat")));
+    WindowResult r;
+    r.window = QStringLiteral("frmPrintOption (draft, year's challans)");
+    r.openMs = r.yearMs = 1e300;
+    double longest = 0;
+    QList<double> prints;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        frmPrintOption dialog;
+        contracts::GridOutputRequest request;
+        request.grid = &list;
+        request.report = QStringLiteral("frmView");
+        request.title = QStringLiteral("Challans");
+        dialog.take(request);
+        dialog.show();
+        QApplication::processEvents();
+        r.openMs = std::min(r.openMs, msSince(t));
+        auto* draft = dialog.findChild<QCheckBox*>(QStringLiteral("chkDraftMode"));
+        if (!draft->isChecked())
+            draft->click();
+        const LongestWait wait;
+        t.restart();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        while (dialog.isVisible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const double ms = msSince(t);
+        prints << ms;
+        r.yearMs = std::min(r.yearMs, ms);
+        longest = std::max(longest, wait.ms());
+    }
+    const qint64 bytes = QFile(dir.filePath(QStringLiteral("Scan.Dat"))).size();
+    AppEnv::registry()->remove(QStringLiteral("DraftPrint/Program"));
+    AppEnv::registry()->remove(QStringLiteral("DraftPrint/File"));
+    if (bytes <= 0) {
+        std::fprintf(stderr, "the draft text was not written\n");
+        return false;
+    }
+    r.note = QStringLiteral("%1 rows, %2 bytes; %3; the longest wait of the window's events %4 ms")
+                 .arg(list.rows() - list.fixedRows())
+                 .arg(bytes)
+                 .arg(runs("print", prints))
+                 .arg(longest, 0, 'f', 1);
+    out->append(r);
+    return true;
+}
+
 } // namespace
 
 QList<WindowCase> openingWindowCases(const WindowContext&)
@@ -222,6 +294,7 @@ QList<WindowCase> openingWindowCases(const WindowContext&)
     return {
         {QStringLiteral("frmDeskTop"), deskTop},
         {QStringLiteral("frmImportQuarryDataFromWeight"), importWindow},
+        {QStringLiteral("frmPrintOption (draft)"), draftPrint},
     };
 }
 

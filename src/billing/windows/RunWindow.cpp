@@ -125,9 +125,24 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
     }
     outer->addWidget(frame);
     // The run makes bills: nothing is asked or run without the right to.
-    QObject::connect(*run, &QPushButton::clicked, window, [window, onRun] {
-        if (mayAddSalesBills(window->windowTitle()))
+    // It takes the boxes' lists whole: it waits for them, saying so.
+    QObject::connect(*run, &QPushButton::clicked, window, [window, onRun, step] {
+        if (!mayAddSalesBills(window->windowTitle()))
+            return;
+        auto* boxes = window->findChild<entry::BoxFeed*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!boxes) {
             onRun();
+            return;
+        }
+        const bool shown = step->isVisible();
+        if (!boxes->whenRead([onRun, step = QPointer<QLabel>(step), shown] {
+                if (step && !shown)
+                    step->hide();
+                onRun();
+            })) {
+            step->setText(QStringLiteral("Reading the lists"));
+            step->show();
+        }
     });
     QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
     (new work::LongWork(window))->showOn(step, *pb, *close);
@@ -361,7 +376,8 @@ Decimal BillFigures::other() const { return Decimal::fromText(txtOth_A->text());
 
 } // namespace runwindow
 
-RunWindow::RunWindow(QWidget* parent, const QString& name, const QString& title) : QDialog(parent)
+RunWindow::RunWindow(QWidget* parent, const QString& name, const QString& title)
+    : QDialog(parent), m_boxes(new entry::BoxFeed(this))
 {
     setObjectName(name);
     setWindowTitle(title);
@@ -486,9 +502,41 @@ void RunWindow::helpOnF1(QComboBox* box, const QString& head, const QString& sql
 
 void RunWindow::fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField)
 {
-    ClsEntry().FillCombo(box, SqlCond(sql), true, idField);
-    if (box->count() > 0)
-        box->setCurrentIndex(0);
+    const entry::BoxFeed::Shown began = entry::BoxFeed::shown(box);
+    readBoxes({{box, SqlCond(sql), idField, [box, began](const entry::BoxFeed::Shown& before) {
+                    if (before != began)
+                        entry::BoxFeed::keepText(box, before); // chosen or typed meanwhile
+                    else if (box->count() > 0)
+                        box->setCurrentIndex(0);
+                }}},
+              {});
+}
+
+void RunWindow::proposeNumber(QLineEdit* number, std::function<QString(Connection& cn, bool* ok)> read)
+{
+    m_numberTyped = false;
+    auto proposed = std::make_shared<QString>();
+    readBoxes({}, {{[read = std::move(read), proposed](Connection& cn) {
+                        bool ok = false;
+                        *proposed = read(cn, &ok);
+                        return ok;
+                    },
+                    [this, number, proposed] {
+                        if (m_numberTyped)
+                            return; // typed while it was read
+                        number->setText(*proposed);
+                        numberShown();
+                    }}});
+}
+
+void RunWindow::readBoxes(QList<entry::BoxFeed::List> lists, QList<entry::BoxFeed::Read> reads)
+{
+    if (m_opening) {
+        m_openingLists += lists;
+        m_openingReads += reads;
+        return;
+    }
+    m_boxes->start(CnYear(), std::move(lists), std::move(reads));
 }
 
 void RunWindow::startRead(Grid* list, std::function<void(Connection& cn, bool* ok)> read, std::function<void()> fill)
@@ -554,7 +602,11 @@ void RunWindow::showEvent(QShowEvent* e)
     QLineEdit noBillDate;
     if (m_from && m_to)
         runwindow::loadPeriod(objectName(), m_from, m_to, m_billDate ? m_billDate : &noBillDate);
+    m_opening = true;
     firstShown();
+    m_opening = false;
+    if (!m_openingLists.isEmpty() || !m_openingReads.isEmpty())
+        readBoxes(std::exchange(m_openingLists, {}), std::exchange(m_openingReads, {}));
 }
 
 void RunWindow::closeEvent(QCloseEvent* e)

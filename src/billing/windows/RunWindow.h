@@ -7,6 +7,7 @@
 
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"
+#include "core/entry/BoxFeed.h"
 #include "core/work/LongWork.h"
 #include "platform/WindowHandlers.h"
 
@@ -48,7 +49,9 @@ std::vector<int> tickedRows(Grid* grid, int selectCol);
 // the list, in a frame of their own (named frameName when given); the first
 // runs `run` for a user with the add right of sales bills (mayAddSalesBills),
 // the second closes the window, or cancels the run while one works
-// (work::LongWork, the window's child). The frame is returned.
+// (work::LongWork, the window's child). The run waits, saying so, for what
+// the window's boxes are read (the window's entry::BoxFeed) to be in. The
+// frame is returned.
 QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
                       const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName = nullptr);
@@ -138,7 +141,12 @@ protected:
     void useNumber(QLineEdit* number, const QString& table = QString(), bool withBook = true);
     void numberShown() { m_numberTyped = false; }
     bool numberTyped() const { return m_numberTyped; }
-    // Once, when the window is first shown, after the period is loaded.
+    // The next number proposed into the number box, read while the window
+    // answers (`read` on the read's thread with its connection to the year;
+    // it holds what it uses): a number typed meanwhile stays.
+    void proposeNumber(QLineEdit* number, std::function<QString(Connection& cn, bool* ok)> read);
+    // Once, when the window is first shown, after the period is loaded;
+    // the lists and the number it asks for are read together after it.
     virtual void firstShown() {}
     // A column of the window's list: its heading, its width in twips (0: the
     // grid's own), and whether it is typed into, only shown, or hidden.
@@ -162,8 +170,9 @@ protected:
     // title; its first column of the row chosen becomes the combo's text
     // (nothing chosen empties it). Other keys open nothing.
     void helpOnF1(QComboBox* box, const QString& head, const QString& sql);
-    // A list of accounts or tax types, its first entry chosen.
-    static void fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField);
+    // A list of accounts or tax types, its first entry chosen once it is
+    // in (read while the window answers; a choice made meanwhile stays).
+    void fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField);
     // The window's list read on the work's thread (the window's long work:
     // a year's rows are looked through), the window answering and Cancel
     // stopping the read: emptied at once, then filled with one row of cells
@@ -188,6 +197,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // The boxes' lists and texts read while the window answers (those asked
+    // while it opens read together, after firstShown).
+    void readBoxes(QList<entry::BoxFeed::List> lists, QList<entry::BoxFeed::Read> reads);
+
 private:
     // The list emptied and `read` begun on the window's long work; `fill`
     // runs once it has read (`ok`: it answered true).
@@ -197,6 +210,10 @@ private:
     QLineEdit *m_from = nullptr, *m_to = nullptr, *m_billDate = nullptr;
     bool m_loaded = false;
     bool m_numberTyped = false;
+    entry::BoxFeed* m_boxes = nullptr;
+    bool m_opening = false; // firstShown runs: what it asks is read after it
+    QList<entry::BoxFeed::List> m_openingLists;
+    QList<entry::BoxFeed::Read> m_openingReads;
 };
 
 template <class Item>

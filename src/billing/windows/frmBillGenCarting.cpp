@@ -71,9 +71,9 @@ QChar frmBillGenCarting::series() const { return optTax->isChecked() ? QLatin1Ch
 
 void frmBillGenCarting::showNextNumber()
 {
-    bool ok = false;
-    txtInvNo->setText(billrun::NextCartingNumber(CnYear(), series(), &ok));
-    numberShown();
+    proposeNumber(txtInvNo, [series = series()](Connection& cn, bool* ok) {
+        return billrun::NextCartingNumber(cn, series, ok);
+    });
 }
 
 void frmBillGenCarting::listParties()

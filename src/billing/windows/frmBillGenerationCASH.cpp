@@ -68,8 +68,9 @@ QChar frmBillGenerationCASH::series() const { return optTax->isChecked() ? QLati
 
 void frmBillGenerationCASH::showNextNumber()
 {
-    txtInvno->setText(billrun::NextCashCustomerNumber(CnYear(), series()));
-    numberShown();
+    proposeNumber(txtInvno, [series = series()](Connection& cn, bool* ok) {
+        return billrun::NextCashCustomerNumber(cn, series, ok);
+    });
 }
 
 void frmBillGenerationCASH::listCustomers()

@@ -73,8 +73,9 @@ void frmBillGenerationPlace::firstShown()
 
 void frmBillGenerationPlace::showNextNumber()
 {
-    txtInvno->setText(billrun::NextPlaceBillNumber(CnYear(), ls().YearLabel));
-    numberShown();
+    proposeNumber(txtInvno, [year = ls().YearLabel](Connection& cn, bool* ok) {
+        return billrun::NextPlaceBillNumber(cn, year, ok);
+    });
 }
 
 void frmBillGenerationPlace::listRows()

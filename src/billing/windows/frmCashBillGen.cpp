@@ -87,9 +87,9 @@ frmCashBillGen::frmCashBillGen(QWidget* parent)
 
 void frmCashBillGen::firstShown()
 {
-    ClsEntry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 10")), true,
-                         QStringLiteral("pcode"));
-    cmbPcode->setCurrentIndex(-1);
+    readBoxes({{cmbPcode, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 10")),
+                QStringLiteral("pcode")}},
+              {});
     fillChoosingFirst(cmbType, QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type"), QStringLiteral("Type"));
     fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11"),
                       QStringLiteral("pcode"));
@@ -98,9 +98,9 @@ void frmCashBillGen::firstShown()
 
 void frmCashBillGen::showNextNumber()
 {
-    bool ok = false;
-    txtInvno->setText(billrun::NextCashBillNumber(CnYear(), ls().YearLabel, &ok));
-    numberShown();
+    proposeNumber(txtInvno, [year = ls().YearLabel](Connection& cn, bool* ok) {
+        return billrun::NextCashBillNumber(cn, year, ok);
+    });
 }
 
 int frmCashBillGen::cashAccount() const

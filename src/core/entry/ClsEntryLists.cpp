@@ -25,57 +25,25 @@
 
 namespace {
 
-// One entry of the boxes: `shown` in the box filled, `text` in the second box,
-// at `position` (appended when -1).
-struct ListEntry {
-    QString shown;
-    QString text;
-    QVariant data;
-    int position = -1;
-};
-
 // Runs the query, makes an entry of every row with make(text of column 0,
-// row) and fills the boxes, emptied first. Every row is read before the
-// boxes change, and they are filled with their signals held: a change
-// handler (which may look something up) never runs in the middle of the
-// read nor sees half a list. False after the database's message when the
-// query fails.
+// row) and fills the boxes (putEntries). Every row is read before the boxes
+// change: a change handler never runs in the middle of the read. False after
+// the database's message when the query fails (the boxes are emptied).
 template <class MakeEntry>
 bool fillFrom(const ClsEntry& e, const SqlCond& query, Connection* cnArg, ListRef cmb, QComboBox* cmb1, MakeEntry make)
 {
     Connection& cn = entry::connOrYear(cnArg);
-    cmb.clear();
-    if (cmb1)
-        cmb1->clear();
     std::vector<ListEntry> entries;
     const bool ok = cn.forEachRow(query.sql, query.values, [&](const QSqlQuery& q) {
         entries.push_back(make(ValueText(q.value(0)), q));
         return true;
     });
     if (!ok) {
+        putEntries(cmb, cmb1, {});
         e.GenerateErr(cn);
         return false;
     }
-    {
-        const QSignalBlocker holdCombo(cmb.combo());
-        const QSignalBlocker holdList(cmb.list());
-        const QSignalBlocker holdSecond(cmb1);
-        for (const ListEntry& entry : entries) {
-            if (entry.position >= 0)
-                cmb.insert(entry.position, entry.shown);
-            else
-                cmb.add(entry.shown, entry.data);
-            if (cmb1)
-                cmb1->addItem(entry.text, entry.data);
-        }
-    }
-    // No entry is chosen afterwards.
-    if (cmb.combo())
-        cmb.combo()->setCurrentIndex(-1);
-    if (cmb.list())
-        cmb.list()->setCurrentRow(-1);
-    if (cmb1)
-        cmb1->setCurrentIndex(-1);
+    putEntries(cmb, cmb1, entries);
     return true;
 }
 

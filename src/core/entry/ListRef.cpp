@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 void ListRef::clear() const
 {
@@ -57,4 +58,30 @@ QVariant ListRef::data(int row) const
     if (m_list && m_list->item(row))
         return m_list->item(row)->data(Qt::UserRole);
     return {};
+}
+
+void putEntries(ListRef box, QComboBox* second, const std::vector<ListEntry>& entries)
+{
+    box.clear();
+    if (second)
+        second->clear();
+    {
+        const QSignalBlocker holdCombo(box.combo());
+        const QSignalBlocker holdList(box.list());
+        const QSignalBlocker holdSecond(second);
+        for (const ListEntry& entry : entries) {
+            if (entry.position >= 0)
+                box.insert(entry.position, entry.shown);
+            else
+                box.add(entry.shown, entry.data);
+            if (second)
+                second->addItem(entry.text, entry.data);
+        }
+    }
+    if (box.combo())
+        box.combo()->setCurrentIndex(-1);
+    if (box.list())
+        box.list()->setCurrentRow(-1);
+    if (second)
+        second->setCurrentIndex(-1);
 }

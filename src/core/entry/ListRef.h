@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstddef>
+#include <vector>
 
 class QComboBox;
 class QListWidget;
@@ -32,3 +33,19 @@ private:
     QComboBox* m_combo = nullptr;
     QListWidget* m_list = nullptr;
 };
+
+// One entry of the boxes a list fills: `shown` in the box, `text` in a second
+// box beside it, with its data (none when invalid), at `position` (appended
+// when -1).
+struct ListEntry {
+    QString shown;
+    QString text;
+    QVariant data;
+    int position = -1;
+};
+
+// The box (and the second box, when given) emptied and given the entries,
+// their signals held: a change handler (which may look something up) never
+// runs in the middle of it nor sees half a list. No entry is chosen
+// afterwards.
+void putEntries(ListRef box, QComboBox* second, const std::vector<ListEntry>& entries);

@@ -5,10 +5,12 @@
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridTicks.h"
 
 #include <QGridLayout>
@@ -56,6 +58,29 @@ Grid* BillPrintWindow::makeBillList(std::span<const BillColumn> columns, bool re
             grdBill->gridModel()->setAlignment(c, k.align);
     }
     useGridTicks(grdBill);
+    // The list is read while the window answers; once every bill is in, a
+    // column narrower than its entries in the screen's font grows to them
+    // (from the longest texts the read found), and the list keeps every
+    // column in view. A failed read is said where the window says so.
+    m_feed = new GridFeed(grdBill->gridModel(), this);
+    m_feed->setBatchRows(AppEnv::registry()->value(QStringLiteral("Lists/BatchRows"), 5000).toInt());
+    GridFeed::RowShape shape;
+    for (const BillColumn& k : columns)
+        shape.headings << QString::fromLatin1(k.heading);
+    shape.ticks = true;
+    m_feed->setRowShape(shape);
+    connect(m_feed, &GridFeed::ended, this, [this](bool ok) {
+        if (!ok && m_reportErrors)
+            Ui::MsgBox(m_feed->errorText(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        const Grid::LongestTexts longest(*grdBill, m_feed->longestTexts());
+        grdBill->widenToContents();
+        grdBill->setMinimumWidth(std::max(grdBill->minimumWidth(), grdBill->widthForCols()));
+        if (auto waiting = std::exchange(m_afterList, nullptr)) {
+            if (panel)
+                panel->lblProgress->hide();
+            waiting();
+        }
+    });
     return grdBill;
 }
 
@@ -96,8 +121,9 @@ QHBoxLayout* BillPrintWindow::makeButtons(const QString& previewCaption, const Q
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
+    // A run takes the ticks of the whole list: it waits for the bills being read.
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { afterBillList([this] { run(false); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { afterBillList([this] { run(true); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &BillPrintWindow::reject);
     if (panel)
         panel->cancelWith(cmdCancel);
@@ -123,33 +149,50 @@ bool BillPrintWindow::carting() const
 
 void BillPrintWindow::clearBillList()
 {
+    m_feed->stop();
     grdBill->gridModel()->clearData();
 }
 
 void BillPrintWindow::fillBillList()
 {
-    clearBillList();
-    QString error;
-    GridModel* model = grdBill->gridModel();
-    // A year's bills: each row appended as it is read, the list told once.
-    model->beginAppend();
-    RowScratch s(int(m_columns.size()));
-    SalesBillReader(CnYear(), ls().YearCode)
-        .forEachListed(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), [&](const BillListRow& b) {
+    // A year's bills read on a connection of the list's own, each row as
+    // the list shows it, its tick box and the bill's id as its data.
+    std::vector<BillField> fields;
+    for (const BillColumn& k : m_columns)
+        fields.push_back(k.field);
+    m_feed->start(CnYear().params(), [fields, year = ls().YearCode, from = ParseDate(txtFDate->text()),
+                                      to = ParseDate(txtTDate->text())](Connection& cn, const GridFeed::AddRow& add) {
+        RowScratch s(int(fields.size()));
+        GridFeed::ShapedRow row;
+        bool goesOn = true;
+        QString error;
+        const bool ok = SalesBillReader(cn, year).forEachListed(from, to, [&](const BillListRow& b) {
+            if (!goesOn)
+                return;
             s.clear();
-            for (int c = 0; c < int(m_columns.size()); ++c)
-                putBillField(s, c, b, m_columns[size_t(c)].field);
-            const int r = model->appendRow(s.texts());
-            addGridTick(grdBill, r);
-            model->setRowData(r, b.id);
+            row.texts.clear();
+            for (int c = 0; c < int(fields.size()); ++c) {
+                putBillField(s, c, b, fields[size_t(c)]);
+                row.texts << s.texts()[size_t(c)].toString();
+            }
+            row.rowData = b.id;
+            goesOn = add(row);
         }, &error);
-    model->endAppend();
-    if (m_reportErrors && !error.isEmpty())
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
-    // A column narrower than its entries in the screen's font grows to them,
-    // and the list keeps every column in view.
-    grdBill->widenToContents();
-    grdBill->setMinimumWidth(std::max(grdBill->minimumWidth(), grdBill->widthForCols()));
+        return ok || !goesOn;
+    });
+}
+
+void BillPrintWindow::afterBillList(std::function<void()> then)
+{
+    if (!m_feed->running()) {
+        then();
+        return;
+    }
+    if (panel) {
+        panel->lblProgress->setText(QStringLiteral("Reading the lists"));
+        panel->lblProgress->show();
+    }
+    m_afterList = std::move(then);
 }
 
 QStringList BillPrintWindow::tickedNumbers() const
@@ -187,6 +230,10 @@ void BillPrintWindow::reject()
 {
     if (panel && panel->running())
         return; // Cancel stops the bills being printed; the window stays
+    // Leaving stops the list being read, and a run that waited for it.
+    m_feed->stop();
+    if (std::exchange(m_afterList, nullptr) && panel)
+        panel->lblProgress->hide();
     if (!m_left && m_loaded) {
         m_left = true;
         panel->save(m_request.FileName);

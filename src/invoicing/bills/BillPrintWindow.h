@@ -11,9 +11,12 @@
 
 #include <QDialog>
 #include <QStringList>
+
+#include <functional>
 #include <span>
 
 class Grid;
+class GridFeed;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -56,7 +59,8 @@ protected:
     // The "Filter" frame: From Date, To Date and the button that refills.
     QGroupBox* makeFilter(const QString& buttonCaption);
     BillPrintPanel* makePanel(const BillPrintPanel::Shape& shape);
-    // Preview, Print and Cancel in a row; they run and leave the window.
+    // Preview, Print and Cancel in a row; they run (once the list being read
+    // is in) and leave the window.
     QHBoxLayout* makeButtons(const QString& previewCaption, const QString& printCaption);
 
     // Keeps the opener's request and loads the panel; false when no printer
@@ -70,9 +74,13 @@ protected:
     bool carting() const;
 
     // Refills the list with the bills of the filter's period, highest number
-    // first, each row with its tick box and the bill's id in its first cell.
+    // first, each row with its tick box and the bill's id as its data: read
+    // while the window answers (GridFeed).
     void fillBillList();
     void clearBillList();
+    // `then` at once, or once the list being read is in (a later call takes
+    // the place of one still waiting).
+    void afterBillList(std::function<void()> then);
     // The bill numbers of the ticked rows, top to bottom.
     QStringList tickedNumbers() const;
     // Prints or previews the sales bills of the numbers through the panel.
@@ -86,6 +94,8 @@ protected:
     virtual void leaving() {}
 
 private:
+    GridFeed* m_feed = nullptr;
+    std::function<void()> m_afterList;
     std::span<const BillColumn> m_columns;
     bool m_reportErrors = false;
     SlipPrintRequest m_request;

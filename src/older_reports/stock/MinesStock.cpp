@@ -155,6 +155,7 @@ ReportDescription minesStockDef(std::shared_ptr<MinesStockTotals> totals)
     quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
     quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
     quarry.fill = [](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname")); };
+    quarry.firstChosenOnOpening = true;
     d.filters = {quarry};
     d.internetCheck = false;
     d.periodHeadingSizes = true;

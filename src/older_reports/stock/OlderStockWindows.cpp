@@ -57,17 +57,6 @@ rptMinesStockStatement::rptMinesStockStatement(std::shared_ptr<MinesStockTotals>
 {
 }
 
-void rptMinesStockStatement::showEvent(QShowEvent* e)
-{
-    ReportWindow::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    QComboBox* box = filter(QStringLiteral("cmbMcode"));
-    if (box && box->count() > 0)
-        box->setCurrentIndex(0);
-}
-
 bool rptMinesStockStatement::eventFilter(QObject* watched, QEvent* event)
 {
     const bool handled = ReportWindow::eventFilter(watched, event);

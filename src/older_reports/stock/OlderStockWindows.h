@@ -17,13 +17,11 @@ public:
     const olderstock::MinesStockTotals& totals() const { return *m_totals; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     rptMinesStockStatement(std::shared_ptr<olderstock::MinesStockTotals> totals, QWidget* parent);
     std::shared_ptr<olderstock::MinesStockTotals> m_totals;
-    bool m_shown = false;
 };
 
 class rptCartingSalesRep : public reports::ReportWindow {

@@ -97,6 +97,8 @@ struct GridFeed::Shared {
     int rows = 5000;
     int key = -1; // a column no two rows share a text of
     RowShape shape;
+    Reading reading; // a read of its own in place of the query
+    bool shaped = false; // the rows are made as the window shows them (a shape's row, or the reading)
 
     std::mutex lock;
     std::condition_variable room; // the read waits here while batches wait
@@ -221,9 +223,20 @@ void GridFeed::setBatchRows(int rows, int firstRows)
 
 void GridFeed::start(const ConnectionParams& params, const QString& sql, const QVariantList& values)
 {
+    begin(params, sql, values, {});
+}
+
+void GridFeed::start(const ConnectionParams& params, Reading reading)
+{
+    begin(params, {}, {}, std::move(reading));
+}
+
+void GridFeed::begin(const ConnectionParams& params, const QString& sql, const QVariantList& values, Reading reading)
+{
     stop();
     if (platform::programEnding())
         return; // no read begins: the rows stay as they are, nothing is told
+    const bool shaped = m_shape.row || reading;
     m_errorCode.clear();
     m_errorText.clear();
     m_headings = false;
@@ -232,10 +245,10 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     // A shape's headings stand from the start (a grid that has them already
     // keeps its columns as they are set: only its rows go); the query's
     // names come with its first row.
-    if (m_shape.row && m_model->fixedRows() == 1 && m_model->rowTexts(0) == m_shape.headings)
+    if (shaped && m_model->fixedRows() == 1 && m_model->rowTexts(0) == m_shape.headings)
         m_model->clearData();
     else
-        m_model->startRows(m_shape.row ? m_shape.headings : QStringList());
+        m_model->startRows(shaped ? m_shape.headings : QStringList());
     m_shared = std::make_shared<Shared>();
     m_shared->params = params;
     m_shared->sql = sql;
@@ -244,6 +257,8 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     m_shared->rows = m_batch;
     m_shared->key = m_key;
     m_shared->shape = m_shape;
+    m_shared->reading = std::move(reading);
+    m_shared->shaped = shaped;
     m_running = true;
     g_underWay.ref();
     g_reads.ref();
@@ -321,7 +336,7 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         std::unique_lock<std::mutex> hold(sh->lock);
         if (sh->hasHeadings)
             return;
-        if (sh->shape.row)
+        if (sh->shaped)
             sh->headings = sh->shape.headings;
         else
             for (int c = 0; c < fields.count(); ++c)
@@ -348,32 +363,19 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         Batch batch;
         LongestSoFar longest;
         ShapedRow shaped;
-        // Each row's texts into the batch; a full batch handed over.
-        const auto row = [&](const QSqlQuery& q) {
-            if (cols < 0) {
-                cols = sh->shape.row ? int(sh->shape.headings.size()) : fields.count();
-                headings(fields);
+        // A row as the window shows it into the batch.
+        const auto putShaped = [&](const ShapedRow& r) {
+            for (int c = 0; c < cols; ++c) {
+                const QString t = r.texts.value(c);
+                batch.texts.add(t);
+                longest.see(c, t);
             }
-            if (sh->shape.row) {
-                shaped.texts.clear();
-                shaped.rowData.reset();
-                shaped.ticked = false;
-                sh->shape.row(q, shaped);
-                for (int c = 0; c < cols; ++c) {
-                    const QString t = shaped.texts.value(c);
-                    batch.texts.add(t);
-                    longest.see(c, t);
-                }
-                batch.data.push_back(shaped.rowData.value_or(Batch::kNoData));
-                if (sh->shape.ticks)
-                    batch.ticks.push_back(shaped.ticked ? Qt::Checked : Qt::Unchecked);
-            } else {
-                for (int c = 0; c < cols; ++c) {
-                    const QString t = GridModel::cellText(q.value(c));
-                    batch.texts.add(t);
-                    longest.see(c, t);
-                }
-            }
+            batch.data.push_back(r.rowData.value_or(Batch::kNoData));
+            if (sh->shape.ticks)
+                batch.ticks.push_back(r.ticked ? Qt::Checked : Qt::Unchecked);
+        };
+        // A full batch handed over.
+        const auto handFull = [&] {
             if (batch.texts.count() >= perBatch * size_t(cols)) {
                 batch.longest = longest.texts();
                 if (!hand(std::move(batch), cols))
@@ -390,7 +392,42 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
             }
             return !sh->stop.load();
         };
-        if (cn.dialect().isPg()) {
+        // Each row's texts into the batch.
+        const auto row = [&](const QSqlQuery& q) {
+            if (cols < 0) {
+                cols = sh->shaped ? int(sh->shape.headings.size()) : fields.count();
+                headings(fields);
+            }
+            if (sh->shape.row) {
+                shaped.texts.clear();
+                shaped.rowData.reset();
+                shaped.ticked = false;
+                sh->shape.row(q, shaped);
+                putShaped(shaped);
+            } else {
+                for (int c = 0; c < cols; ++c) {
+                    const QString t = GridModel::cellText(q.value(c));
+                    batch.texts.add(t);
+                    longest.see(c, t);
+                }
+            }
+            return handFull();
+        };
+        if (sh->reading) {
+            cols = int(sh->shape.headings.size());
+            headings(fields);
+            // On a server in one view of the data, as the cursor's read below.
+            const bool pg = cn.dialect().isPg();
+            ok = !pg || (cn.BeginTrans() && cn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")));
+            ok = ok && sh->reading(cn, [&](const ShapedRow& r) {
+                if (sh->stop)
+                    return false;
+                putShaped(r);
+                return handFull();
+            });
+            if (pg)
+                cn.RollbackTrans(); // it only read
+        } else if (cn.dialect().isPg()) {
             // A cursor: the server plans it for its first rows, which come
             // soon. The server's compiling of a year's query before its
             // first row (its JIT, a few hundred milliseconds) is not won
@@ -509,7 +546,7 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
     // A handler of the signals may stop the read, or start another.
     const auto goesOn = [&] { return sh == m_shared && m_running; };
     if (newHeadings) {
-        if (!sh->shape.row) // a shape's stand since the start
+        if (!sh->shaped) // a shape's stand since the start
             m_model->startRows(headings);
         emit headingsShown();
     }

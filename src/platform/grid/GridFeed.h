@@ -92,6 +92,19 @@ public:
     // program's end has begun (platform/ProgramEnd.h) nothing begins: the
     // model stays as it is and nothing is told.
     void start(const ConnectionParams& params, const QString& sql, const QVariantList& values);
+
+    // A read of its own in place of one query: several statements read in
+    // turn, or rows worked out from what they read. `reading` runs on the
+    // read's thread with the read's connection (on PostgreSQL inside one
+    // transaction that sees one view of the data) and hands each row on as
+    // the grid is to show it through `add`, which answers false once the
+    // read is stopped (the reading returns then); it answers false when a
+    // statement failed, the connection's error being the read's. What it
+    // needs it holds: it reads nothing of the window. The rows take the
+    // shape's headings and ticks (setRowShape; its `row` is not asked).
+    using AddRow = std::function<bool(const ShapedRow& row)>;
+    using Reading = std::function<bool(Connection& cn, const AddRow& add)>;
+    void start(const ConnectionParams& params, Reading reading);
     void stop();
     // Started, and neither ended nor stopped.
     bool running() const { return m_running; }
@@ -134,6 +147,7 @@ signals:
 private:
     struct Shared;
     struct Batch;
+    void begin(const ConnectionParams& params, const QString& sql, const QVariantList& values, Reading reading);
     void take(const std::shared_ptr<Shared>& shared);
     static void read(const std::shared_ptr<Shared>& shared, QObject* feed);
     // Cuts the read's connection (the program ending while it runs).

@@ -425,38 +425,73 @@ bool frmPrintOption::checkPageRange()
     return true;
 }
 
-bool frmPrintOption::printDraft()
+void frmPrintOption::printDraft(std::function<void()> made)
 {
-    const GridReportRequest request = printRequest(false);
-    const DraftPageRange range{optAllPages->isChecked(), txtFromPage->text(), txtToPage->text()};
-    QString error;
-    bool printed = false;
-    const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
-        DraftReport draft(snapshotInWork(*m_req.grid, &p), request);
+    struct Draft {
+        GridReportRequest request;
+        DraftPageRange range;
+        QString copies;
+        DraftPrintCommand command;
+        GridSnapshot grid;
+        QString error;
+        bool printed = false;
+    };
+    auto draft = std::make_shared<Draft>(Draft{printRequest(false),
+                                               {optAllPages->isChecked(), txtFromPage->text(), txtToPage->text()},
+                                               txtNoOfCopies->text(),
+                                               DraftPrintCommand::fromSettings(),
+                                               {},
+                                               {},
+                                               false});
+    // The text made from the grid and printed, on whichever thread.
+    const auto write = [draft](work::Progress& p, qint64 parts) {
+        DraftReport text(draft->grid, draft->request);
         if (p.cancelled())
             return;
-        p.step(QStringLiteral("Writing the draft text"),
-               request.continuousMode() ? qint64(request.entries.size()) : m_req.grid->rows());
-        draft.setProgress(&p);
-        draft.BuildDraftText();
+        p.step(QStringLiteral("Writing the draft text"), parts);
+        text.setProgress(&p);
+        text.BuildDraftText();
         if (p.cancelled())
             return;
         p.step(QStringLiteral("Printing"));
-        printed = report_output::printDraft(draft.lines(), range, txtNoOfCopies->text(),
-                                            DraftPrintCommand::fromSettings(), &error);
-    });
-    if (outcome == work::LongWork::Outcome::Ended)
-        return false; // the program ends: nothing is told
-    if (outcome == work::LongWork::Outcome::Cancelled && !printed) {
+        draft->printed = report_output::printDraft(text.lines(), draft->range, draft->copies, draft->command,
+                                                   &draft->error);
+    };
+    const auto ended = [this, draft, made = std::move(made)](work::LongWork::Outcome outcome) {
+        if (outcome == work::LongWork::Outcome::Ended)
+            return; // the program ends: nothing is told
+        if (outcome == work::LongWork::Outcome::Cancelled && !draft->printed) {
+            tellCancelled();
+            return;
+        }
+        if (!draft->printed) {
+            Ui::MsgBox(QStringLiteral("The report could not be printed.\n") + draft->error, Ui::Icon::Critical,
+                       Ui::Buttons::Ok, QStringLiteral("Print Error"));
+            return;
+        }
+        made();
+    };
+    if (draft->request.continuousMode()) {
+        // Each entry's rows come from its window's Detail, on this thread.
+        ended(m_work->runHere([&](work::Progress& p) {
+            draft->grid = snapshotInWork(*m_req.grid, &p);
+            if (!p.cancelled())
+                write(p, qint64(draft->request.entries.size()));
+        }));
+        return;
+    }
+    // The grid read a part at a time, the dialog answering; the text
+    // composed and printed on the work's thread.
+    const work::LongWork::Outcome read
+        = m_work->runHere([&](work::Progress& p) { draft->grid = snapshotInWork(*m_req.grid, &p); });
+    if (read == work::LongWork::Outcome::Ended)
+        return; // the program ends: nothing is told
+    if (read == work::LongWork::Outcome::Cancelled) {
         tellCancelled();
-        return false;
+        return;
     }
-    if (!printed) {
-        Ui::MsgBox(QStringLiteral("The report could not be printed.\n") + error, Ui::Icon::Critical,
-                   Ui::Buttons::Ok, QStringLiteral("Print Error"));
-        return false;
-    }
-    return true;
+    m_work->startWithoutDatabase([draft, write](work::Progress& p) { write(p, draft->grid.rowCount()); },
+                                 ended);
 }
 
 bool frmPrintOption::printGraphic()
@@ -527,17 +562,20 @@ void frmPrintOption::printClicked()
     if (!checkPageRange())
         return;
     if (chkDraftMode->isChecked()) {
-        if (!printDraft())
-            return;
-    } else {
-        if (!chkPrintManual->isChecked() && cmbPrinter->currentIndex() < 0) {
-            Ui::MsgBox(QStringLiteral("Select Valid Printer. Or No Printer is Installed"), Ui::Icon::Exclamation);
-            return;
-        }
-        // A failed print has been reported; the dialog stays open to try again.
-        if (!printGraphic())
-            return;
+        printDraft([this] { printed(); });
+        return;
     }
+    if (!chkPrintManual->isChecked() && cmbPrinter->currentIndex() < 0) {
+        Ui::MsgBox(QStringLiteral("Select Valid Printer. Or No Printer is Installed"), Ui::Icon::Exclamation);
+        return;
+    }
+    // A failed print has been reported; the dialog stays open to try again.
+    if (printGraphic())
+        printed();
+}
+
+void frmPrintOption::printed()
+{
     if (chkInd->isChecked())
         printLedgerIndex();
     accept();

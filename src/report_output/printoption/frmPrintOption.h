@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class Grid;
 class QCheckBox;
 class QComboBox;
@@ -60,9 +62,17 @@ private:
     void applyDraftMode();
     void applyPageWidth();
     void printClicked();
+    // What follows a print that was made: the ledger index, and the dialog
+    // closed.
+    void printed();
     void previewClicked();
     bool checkPageRange();
-    bool printDraft();
+    // The draft text written and handed to the print command: the grid read
+    // a part at a time, the dialog answering, the text composed on the
+    // work's thread (entry after entry on the dialog's thread in continuous
+    // printing, where each entry's rows come from its window's Detail);
+    // `made` once it was printed, a failure or Cancel told.
+    void printDraft(std::function<void()> made);
     bool printGraphic();
     void printLedgerIndex();
     void tellCancelled();

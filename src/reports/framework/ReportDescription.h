@@ -67,6 +67,9 @@ struct FilterDef {
     // the focus still leaves. Empty: no message.
     QString emptyNote{}, emptyNoteTitle{};
     bool firstChosen = false;   // after a fill the first entry is chosen (none: empty)
+    // Once the list of the window's opening is in, its first entry is
+    // chosen, unless the clerk typed or chose meanwhile.
+    bool firstChosenOnOpening = false;
     // Leaving the box puts this and the box's text into the heading (lblHead);
     // empty: leaving it leaves the heading as it is.
     QString leaveHeading{};

@@ -7,7 +7,7 @@
 #include "core/LoginState.h"
 #include "core/contracts/DrillDown.h"
 #include "core/contracts/GridOutput.h"
-#include "core/entry/ClsEntry.h"
+#include "core/entry/BoxFeed.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataChecks.h"
@@ -96,6 +96,16 @@ ReportWindow::ReportWindow(ReportDescription desc, QWidget* parent) : QWidget(pa
     }
     buildControls();
     setupGrid();
+    m_boxes = new entry::BoxFeed(this);
+    connect(m_boxes, &entry::BoxFeed::ended, this, [this](bool ok) {
+        if (!ok) { // read again as the period boxes are left
+            m_filledFor = {};
+            m_shownAsRead.clear();
+            m_openingLists.clear();
+        }
+        listsIn();
+    });
+    connect(m_controls, &ReportControls::listsFilled, this, &ReportWindow::listsIn);
 }
 
 // A window destroyed without closing (the program's end) keeps its period
@@ -363,6 +373,9 @@ void ReportWindow::load()
             Ui::MsgBox(store.error(), Ui::Icon::Critical);
         }
     }
+    for (const FilterDef& f : m_desc.filters)
+        if (f.fill)
+            m_openingLists.insert(f.name);
     fillFilters([](const FilterDef&) { return true; }, 0);
     if (dataConnection().isOpen())
         m_controls->fillOpeningLists();
@@ -386,30 +399,83 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
         return;
     scope.server = cn.dialect().isPg();
     m_filledFor = {scope.from, scope.to, party};
-    const ClsEntry entry;
+    QList<entry::BoxFeed::List> lists;
     for (const FilterDef& f : m_desc.filters) {
         if (!f.fill || !which(f))
             continue;
         QComboBox* combo = m_filters.value(f.name);
-        // A list that refills for a party starts empty again; any other keeps
-        // its choice while the choice is still listed (or its text, where the
-        // report keeps the texts).
-        const QString kept = m_desc.refillKeepsTexts                      ? combo->currentText()
-                             : f.refills || combo->currentIndex() < 0 ? QString()
-                                                                         : combo->currentText();
+        // What the box shows now is what the report's rules keep; a read
+        // still under way keeps what it began with.
+        if (!m_shownAsRead.contains(f.name))
+            m_shownAsRead.insert(f.name, {combo->currentText(), combo->currentIndex()});
         scope.party = f.refills ? party : 0;
-        if (!entry.FillCombo(combo, f.fill(scope), !f.keyColumn.isEmpty(), f.keyColumn, nullptr, &cn)) {
-            m_filledFor = {};
-            Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
-            return;
-        }
-        int at = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
-        if (at < 0 && f.firstChosen && combo->count() > 0)
-            at = 0;
-        combo->setCurrentIndex(at);
-        if (at < 0)
-            combo->setEditText(m_desc.refillKeepsTexts ? kept : QString());
+        lists.push_back({combo, f.fill(scope), f.keyColumn,
+                         [this, name = f.name](const entry::BoxFeed::Shown& before) {
+                             for (const FilterDef& filter : std::as_const(m_desc.filters))
+                                 if (filter.name == name)
+                                     filterFilled(filter, before.text, before.index);
+                         }});
     }
+    if (!lists.isEmpty())
+        m_boxes->start(cn, lists);
+}
+
+void ReportWindow::filterFilled(const FilterDef& f, const QString& before, int beforeIndex)
+{
+    QComboBox* combo = m_filters.value(f.name);
+    const auto [began, beganIndex] = m_shownAsRead.take(f.name);
+    if (m_openingLists.remove(f.name) && f.firstChosenOnOpening && before.isEmpty() && combo->count() > 0) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    if (before != began || beforeIndex != beganIndex) {
+        // Typed or chosen while the list was read: as the clerk left it.
+        const int at = before.isEmpty() ? -1 : combo->findText(before, Qt::MatchExactly);
+        combo->setCurrentIndex(at);
+        if (at >= 0)
+            return;
+        combo->setEditText(before);
+        int key = 0;
+        if (f.completes)
+            ComboAutoComplete(combo, key, true);
+        return;
+    }
+    // A list that refills for a party starts empty again; any other keeps
+    // its choice while the choice is still listed (or its text, where the
+    // report keeps the texts).
+    const QString kept = m_desc.refillKeepsTexts               ? before
+                         : f.refills || beforeIndex < 0 ? QString()
+                                                        : before;
+    int at = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
+    if (at < 0 && f.firstChosen && combo->count() > 0)
+        at = 0;
+    combo->setCurrentIndex(at);
+    if (at < 0)
+        combo->setEditText(m_desc.refillKeepsTexts ? kept : QString());
+}
+
+bool ReportWindow::listsComing() const { return m_controls->filling() || m_boxes->running(); }
+
+bool ReportWindow::afterLists(std::function<void()> then)
+{
+    if (!listsComing()) {
+        then();
+        return true;
+    }
+    if (m_afterLists)
+        return false; // one waits already
+    m_afterLists = std::move(then);
+    lblProgress->setText(QStringLiteral("Reading the lists"));
+    lblProgress->show();
+    return true;
+}
+
+void ReportWindow::listsIn()
+{
+    if (!m_afterLists || listsComing())
+        return;
+    lblProgress->hide();
+    std::exchange(m_afterLists, nullptr)();
 }
 
 qint64 ReportWindow::keyOf(const QComboBox* combo) const
@@ -618,23 +684,16 @@ void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> th
     };
     if (m_work && m_work->running())
         return stopped(); // one work at a time
-    if (m_controls->filling()) {
-        // A run reads the tick lists' ticks whole: it begins once every
-        // list being read has its entries in (the ticks kept from before,
-        // a tick of every entry asked meanwhile).
-        if (m_runWaits)
-            return stopped(); // one waits already
-        m_runWaits = true;
-        lblProgress->setText(QStringLiteral("Reading the lists"));
-        lblProgress->show();
-        connect(
-            m_controls, &ReportControls::listsFilled, this,
-            [this, applyDesign, then = std::move(then)]() mutable {
-                m_runWaits = false;
-                lblProgress->hide();
-                runReport(applyDesign, std::move(then));
-            },
-            Qt::SingleShotConnection);
+    if (listsComing()) {
+        // A run reads the lists' choices and ticks whole: it begins once
+        // every list being read has its entries in (the ticks kept from
+        // before, a tick of every entry asked meanwhile; a choice made
+        // meanwhile kept).
+        auto waiting = std::make_shared<std::function<void(bool)>>(std::move(then));
+        if (!afterLists([this, applyDesign, waiting] { runReport(applyDesign, std::move(*waiting)); })) {
+            if (*waiting)
+                (*waiting)(false); // one waits already
+        }
         return;
     }
     if (m_desc.internetCheck && !CheckInternetConnection())
@@ -799,6 +858,12 @@ void ReportWindow::outputRequest(int which)
 {
     if (contracts::GridOutput(which) == contracts::GridOutput::Export && m_desc.exportAction) {
         m_desc.exportAction(*this);
+        return;
+    }
+    // Printing entry after entry takes the entries' list whole.
+    if (contracts::GridOutput(which) == contracts::GridOutput::Print && !m_desc.entriesFilter.isEmpty()
+        && listsComing()) {
+        afterLists([this, which] { outputRequest(which); });
         return;
     }
     if (contracts::GridOutput(which) == contracts::GridOutput::Print && m_desc.detailBeforePrint) {

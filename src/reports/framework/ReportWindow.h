@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+
+namespace entry {
+class BoxFeed;
+}
 
 namespace work {
 class LongWork;
@@ -100,7 +105,22 @@ private:
     bool periodOk();
     // A period box left: its date checked and told about; false when wrong.
     bool dateLeftOk(QLineEdit* box);
+    // The filters `which` filled for the period and the party, read while
+    // the window answers (entry::BoxFeed): once a list is in, its box
+    // chooses again as it chose before (filterFilled).
     void fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party);
+    // A filter's list is in: the choice kept by the report's rules; a box
+    // typed into or chosen from while its list was read keeps what the
+    // clerk left there, completed against the list as typing completes it.
+    void filterFilled(const FilterDef& f, const QString& before, int beforeIndex);
+    // The lists the window reads while it answers (the filters' and the
+    // tick lists) are still coming.
+    bool listsComing() const;
+    // `then` at once, or once every list being read is in (saying "Reading
+    // the lists" meanwhile); false when something waits already.
+    bool afterLists(std::function<void()> then);
+    // A list is in: what waits for the lists goes on once they all are.
+    void listsIn();
     qint64 keyOf(const QComboBox* combo) const;
     // Leaving the to-date box (party 0) or the party box: the filters that
     // refill are filled again for the period, narrowed to the party's
@@ -151,7 +171,12 @@ private:
     QString m_book;
     bool m_loaded = false;
     bool m_periodSaved = false;
-    bool m_runWaits = false; // a run waits for the tick lists being read
+    std::function<void()> m_afterLists; // waits for the lists being read
+    // What each filter's box showed as its list began to be read (kept until
+    // the list is in).
+    QHash<QString, std::pair<QString, int>> m_shownAsRead;
+    QSet<QString> m_openingLists; // the filters whose opening list is still to come
+    entry::BoxFeed* m_boxes = nullptr;
     QHash<QString, QComboBox*> m_filters;
     QHash<QString, QLabel*> m_labels;
 

@@ -19,33 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// On the first showing the quarry box shows the first quarry of its list.
-void showFirstQuarry(reports::ReportWindow* w, bool& shown)
-{
-    if (shown)
-        return;
-    shown = true;
-    QComboBox* box = w->filter(QStringLiteral("cmbMcode"));
-    if (box && box->count() > 0)
-        box->setCurrentIndex(0);
-}
-
-} // namespace
-
-void rptFormHPatrak::showEvent(QShowEvent* e)
-{
-    ReportWindow::showEvent(e);
-    showFirstQuarry(this, m_shown);
-}
-
-void rptAvakRegister::showEvent(QShowEvent* e)
-{
-    ReportWindow::showEvent(e);
-    showFirstQuarry(this, m_shown);
-}
-
 rptFormHPatrak::rptFormHPatrak(QWidget* parent)
     : ReportWindow(statutory::formG2Description(ls().SuperSupervisorMode), parent)
 {

@@ -13,12 +13,6 @@ class rptFormHPatrak : public reports::ReportWindow {
     Q_OBJECT
 public:
     explicit rptFormHPatrak(QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_shown = false;
 };
 
 class rptAvakRegister : public reports::ReportWindow {
@@ -28,14 +22,12 @@ public:
     Grid* summaryGrid() const { return grdMiss; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     // Detail reads the summary beside the register with it, and shows it.
     std::function<void(Connection& cn)> besideReport(const reports::ReportRun& run) override;
     void reportShown() override { fillSummary(); }
 
 private:
     struct SummaryRead;
-    bool m_shown = false;
     std::shared_ptr<SummaryRead> m_summary; // the last Detail's
     void fillSummary();
     void printSummary();

@@ -36,6 +36,7 @@ FilterDef quarryFilter(const QString& label, const QString& order)
     f.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
     f.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
     f.fill = [order](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname FROM mmast") + order); };
+    f.firstChosenOnOpening = true;
     return f;
 }
 

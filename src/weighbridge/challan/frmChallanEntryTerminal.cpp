@@ -239,8 +239,8 @@ void frmChallanEntryTerminal::fillYearLists()
     passes::fillTalukaAndDistrict(entry(), cmbTaluka, cmbDelDist, year);
     entry().FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY Name")), false, {},
                       nullptr, year);
-    passes::fillNames(entry(), cmbDriverName, QStringLiteral("DriverName"), year);
-    passes::fillNames(entry(), cmbTransName, QStringLiteral("transname"), year);
+    passes::readNames(this, {{cmbDriverName, QStringLiteral("DriverName")}, {cmbTransName, QStringLiteral("transname")}},
+                      *year);
 }
 
 void frmChallanEntryTerminal::fillCombos()

@@ -3,6 +3,7 @@
 #include "PassDisplay.h"
 #include "PassHistory.h"
 #include "core/LoginState.h"
+#include "core/entry/BoxFeed.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/Numbers.h"
 #include "masters/base/MasterFields.h"
@@ -50,9 +51,16 @@ SqlCond distinctNames(const QString& column)
                        .arg(column));
 }
 
-void fillNames(const ClsEntry& e, QComboBox* box, const QString& column, Connection* year)
+void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& boxes, Connection& year)
 {
-    e.FillCombo(box, distinctNames(column), false, {}, nullptr, year);
+    auto* feed = window->findChild<entry::BoxFeed*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!feed)
+        feed = new entry::BoxFeed(window);
+    QList<entry::BoxFeed::List> lists;
+    for (const auto& [box, column] : boxes)
+        lists.push_back({box, distinctNames(column)});
+    if (year.isOpen())
+        feed->start(year, lists);
 }
 
 void showTruckHistory(const TruckHistory& h, const TruckHistoryBoxes& b)

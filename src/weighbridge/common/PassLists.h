@@ -4,10 +4,15 @@
 // local master copies, and what a truck's newest pass brings to a new one.
 #include "core/routines/SqlCond.h"
 
+#include <QList>
+#include <QString>
+#include <utility>
+
 class ClsEntry;
 class Connection;
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 
 namespace passes {
@@ -28,8 +33,11 @@ void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QCom
 // after another, so that the list costs a look-up per name, not a pass over
 // every weighing.
 SqlCond distinctNames(const QString& column);
-// Fills the box with them from that connection.
-void fillNames(const ClsEntry& e, QComboBox* box, const QString& column, Connection* year);
+// Fills each box with the names of its column from that connection, read
+// while the window answers (entry::BoxFeed, the window's child): a box keeps
+// the text it shows meanwhile (a pass shown, a name typed), its entry chosen
+// once the list has it.
+void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& boxes, Connection& year);
 
 struct TruckHistory;
 // The boxes a truck's newest pass fills besides its transporter and place,

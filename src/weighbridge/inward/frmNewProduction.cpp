@@ -184,7 +184,7 @@ void frmNewProduction::fillCombos()
                 SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI") + passes::caselessOrder(QStringLiteral("Name"))),
                 false, {}, nullptr, local);
     passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
-    passes::fillNames(e, cmbDriverName, QStringLiteral("DriverName"), year);
+    passes::readNames(this, {{cmbDriverName, QStringLiteral("DriverName")}}, *year);
     e.FillCombo(cmbMcode,
                 SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster") + passes::caselessOrder(QStringLiteral("Name"))),
                 true, QStringLiteral("Id"), nullptr, local);

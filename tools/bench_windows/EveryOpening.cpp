@@ -1,0 +1,127 @@
+// Every window the program registers opened as the menu opens it, and the
+// statements its opening runs on the station's own connections (CnMain,
+// CnYear, CnLocal): what the window's thread reads before the window
+// answers. A line for each window whose opening ran such a statement, read
+// lists while it answered or took over 100 ms: the open time, when those
+// lists were in, and in the note the statements on the window's thread, the
+// longest first (each timed from its start to the next one's, or to the end
+// of the opening), so that a list read there shows with its cost. With
+// --cold the system's file cache is emptied before each opening.
+#include "WindowBench.h"
+
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridFeed.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace bench {
+
+namespace {
+
+// Windows that are no menu's (the login, the first-run setup, the main
+// window itself) or that end the program as they open.
+bool leftOut(const QString& name)
+{
+    static const QStringList out{QStringLiteral("frmLogin"), QStringLiteral("frmMain"), QStringLiteral("frmSetup"),
+                                 QStringLiteral("frmSplash")};
+    return out.contains(name, Qt::CaseInsensitive);
+}
+
+// The statements the station's connections run on the window's thread,
+// each with the time it began.
+class OwnStatements {
+public:
+    OwnStatements()
+    {
+        m_clock.start();
+        for (Connection* c : {&CnMain(), &CnYear(), &CnLocal()}) {
+            if (std::find(m_watched.begin(), m_watched.end(), c) != m_watched.end())
+                continue;
+            m_watched.push_back(c);
+            c->setStatementObserver([this](const QString& sql, const QVariantList&) {
+                m_began.push_back({m_clock.nsecsElapsed() / 1e6, sql.simplified()});
+            });
+        }
+    }
+    ~OwnStatements()
+    {
+        for (Connection* c : m_watched)
+            c->setStatementObserver({});
+    }
+    // The statements, the longest first, timed up to `endMs`.
+    QStringList longestFirst(double endMs) const
+    {
+        std::vector<std::pair<double, QString>> timed;
+        for (size_t i = 0; i < m_began.size(); ++i) {
+            const double next = i + 1 < m_began.size() ? m_began[i + 1].first : endMs;
+            timed.push_back({next - m_began[i].first, m_began[i].second});
+        }
+        std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList out;
+        for (const auto& [ms, sql] : timed)
+            out << QStringLiteral("%1 ms %2").arg(ms, 0, 'f', 1).arg(sql.left(110));
+        return out;
+    }
+    int count() const { return int(m_began.size()); }
+    double sinceMs() const { return m_clock.nsecsElapsed() / 1e6; }
+
+private:
+    QElapsedTimer m_clock;
+    std::vector<Connection*> m_watched;
+    std::vector<std::pair<double, QString>> m_began;
+};
+
+bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
+{
+    for (const QString& name : WindowRegistry::names()) {
+        if (leftOut(name))
+            continue;
+        if (cx.cold && !dropFileCache())
+            return false;
+        WindowResult r;
+        r.window = name;
+        int statements = 0;
+        QStringList said;
+        {
+            OwnStatements own;
+            QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
+            if (!w)
+                continue;
+            w->show();
+            QApplication::processEvents();
+            r.openMs = own.sinceMs();
+            statements = own.count();
+            said = own.longestFirst(r.openMs);
+            if (GridFeed::readsUnderWay() > 0) {
+                waitForLists();
+                r.listsMs = own.sinceMs();
+            }
+            delete w.data();
+            QApplication::processEvents();
+        }
+        if (statements == 0 && r.openMs <= 100 && r.listsMs < 0)
+            continue;
+        r.note = QStringLiteral("%1 statements on its thread").arg(statements);
+        if (!said.isEmpty())
+            r.note += QStringLiteral(": ") + said.mid(0, 4).join(QStringLiteral("; "));
+        out->append(r);
+    }
+    return true;
+}
+
+} // namespace
+
+QList<WindowCase> everyOpeningCases(const WindowContext&)
+{
+    return {{QStringLiteral("every window"), everyWindow}};
+}
+
+} // namespace bench
