@@ -15,7 +15,8 @@
 //   bench_import [N] [E]     (default 10000 weighings, 100000 existing rows)
 //
 // The bare SQL and the import run on a thread of their own, as the window's
-// work does.
+// work does. Every run begins on the same year: the rows the run before
+// copied deleted and the table rewritten whole (VACUUM), on both engines.
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
@@ -148,6 +149,24 @@ bool bareCopy(Connection& server, Connection& local, int firstId)
     return ok && tr.commit();
 }
 
+// The year's table as every run is to find it: written anew with its
+// indexes and statistics, nothing dead in it. Otherwise each run would begin
+// on what the runs before left (on PostgreSQL 100,000 dead rows in the table
+// and in each of its indexes, with the server's own vacuum running into the
+// next run at a time of its choosing), and the runs measured last, the
+// window's, would pay for the runs before them.
+bool settle(Connection& server)
+{
+    return server.exec(server.dialect().isPg() ? QStringLiteral("VACUUM (FULL, ANALYZE) RoyaltyPass")
+                                               : QStringLiteral("VACUUM"));
+}
+
+// The year back to its E challans, as the first run found it.
+bool clearCopied(Connection& server, int existing)
+{
+    return server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing}) && settle(server);
+}
+
 double timed(const std::function<bool()>& work, bool* ok)
 {
     QElapsedTimer t;
@@ -246,7 +265,7 @@ bool runWindow(const QString& label, Connection& server, Connection& local, int 
         ok = fillLocal(local, n);
         const WindowRun r = importInWindow();
         ok = ok && r.ok && local.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() == 0
-             && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+             && clearCopied(server, existing);
         best = std::min(best, r.ms);
         longestWait = std::max(longestWait, r.longestWaitMs);
     }
@@ -256,7 +275,7 @@ bool runWindow(const QString& label, Connection& server, Connection& local, int 
         ok = fillLocal(local, n);
         cancelled = importInWindow(0.5);
         kept = cancelled.ok && eachOnce(server, local, n, existing);
-        ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing})
+        ok = ok && clearCopied(server, existing)
              && local.exec(QStringLiteral("DELETE FROM RoyaltyPass"));
     }
     ls().CnMain.reset();
@@ -280,7 +299,7 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
         std::fprintf(stderr, "%s: cannot create the tables: %s\n", qPrintable(label), qPrintable(error));
         return false;
     }
-    if (!fillServer(server, existing)) {
+    if (!fillServer(server, existing) || !settle(server)) {
         std::fprintf(stderr, "%s: cannot fill the server: %s\n", qPrintable(label), qPrintable(server.errorText()));
         return false;
     }
@@ -300,7 +319,7 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
         for (int run = 0; run < 3 && ok; ++run) {
             ok = fillLocal(local, n);
             bare = std::min(bare, timed([&] { return bareCopy(server, local, existing + 1); }, &ok));
-            ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+            ok = ok && clearCopied(server, existing);
 
             ok = ok && fillLocal(local, n);
             import = std::min(import, timed([&] {
@@ -309,7 +328,7 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
                     std::fprintf(stderr, "import failed: %s\n", qPrintable(r.error.desc));
                 return r.ok && !r.localCleanupFailed && r.copied == n;
             }, &ok));
-            ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+            ok = ok && clearCopied(server, existing);
         }
         if (!ok) {
             failed = server.errorText() + QLatin1Char(' ') + local.errorText();
