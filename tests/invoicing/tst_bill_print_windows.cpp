@@ -22,6 +22,7 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
+#include "platform/grid/GridTicks.h"
 #include "platform/print/Printers.h"
 
 #include <QAbstractButton>
@@ -469,6 +470,24 @@ void tst_bill_print_windows::billsListedWhileTheWindowAnswers()
     QVERIFY(qotest::WindowDriver::worksEnded());
     QVERIFY(!QFile::exists(s.pdf));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+
+    // The tick column's heading clicked while the list comes: the bills
+    // still to come are ticked too, and Print prints every bill.
+    GridFeed::holdReadsAfter(1);
+    auto all = open<frmBillPrintingSelect>(salesRequest());
+    QTRY_VERIFY(all->grdBill->rows() > 1);
+    QVERIFY(all->grdBill->rows() < 4);
+    QHeaderView* heading = all->grdBill->horizontalHeader();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                      QPoint(heading->sectionViewportPosition(0) + heading->sectionSize(0) / 2, heading->height() / 2));
+    QCOMPARE(all->grdBill->gridModel()->checkState(1, 0), Qt::Checked);
+    QVERIFY(qotest::WindowDriver(all.get()).press("cmdPrint"));
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(all->grdBill->rows(), 4);
+    QCOMPARE(tickedGridRows(all->grdBill).size(), 3);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts).size(), 3);
 }
 
 void tst_bill_print_windows::deleteRefusals()

@@ -69,6 +69,7 @@ Grid* BillPrintWindow::makeBillList(std::span<const BillColumn> columns, bool re
         shape.headings << QString::fromLatin1(k.heading);
     shape.ticks = true;
     m_feed->setRowShape(shape);
+    tickComingRows(grdBill, m_feed);
     connect(m_feed, &GridFeed::ended, this, [this](bool ok) {
         if (!ok && m_reportErrors)
             Ui::MsgBox(m_feed->errorText(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));

@@ -1,8 +1,13 @@
 #include "GridTicks.h"
 
 #include "Grid.h"
+#include "GridFeed.h"
 
 #include <QHeaderView>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 void useGridTicks(Grid* grid)
 {
@@ -18,6 +23,28 @@ void useGridTicks(Grid* grid)
         for (int r = grid->fixedRows(); r < grid->rows(); ++r)
             m->setCheckState(r, 0, to);
     });
+}
+
+void tickComingRows(Grid* grid, GridFeed* feed)
+{
+    // The tick the rows still to come take, once the heading was clicked.
+    auto coming = std::make_shared<std::optional<Qt::CheckState>>();
+    // After useGridTicks's own handler: the first row shows the new tick.
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, feed, [grid, feed, coming](int column) {
+        if (column != 0 || grid->rows() <= grid->fixedRows())
+            return;
+        if (feed->running())
+            *coming = grid->gridModel()->checkState(grid->fixedRows(), 0);
+        else
+            coming->reset();
+    });
+    QObject::connect(feed, &GridFeed::rowsAdded, grid, [grid, coming](int first, int last) {
+        if (first <= grid->fixedRows())
+            coming->reset(); // a read begun anew: nothing clicked yet
+        if (*coming)
+            grid->gridModel()->setCheckStates(0, first, std::vector<Qt::CheckState>(size_t(last - first + 1), **coming));
+    });
+    QObject::connect(feed, &GridFeed::ended, grid, [coming](bool) { coming->reset(); });
 }
 
 void addGridTick(Grid* grid, int row)

@@ -6,9 +6,14 @@
 #include <QList>
 
 class Grid;
+class GridFeed;
 
 // Makes column 0 the tick column.
 void useGridTicks(Grid* grid);
+// The grid's rows come from a read (GridFeed): a click on the tick column's
+// heading while they come gives the rows still to come the first row's new
+// tick as well, so that ticking every row ticks the whole list.
+void tickComingRows(Grid* grid, GridFeed* feed);
 // Gives a data row its tick box, unticked.
 void addGridTick(Grid* grid, int row);
 // The ticked data rows, top to bottom.

@@ -206,15 +206,8 @@ void ReportControls::makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout*
     const Ticks t{&s, box, list, feed};
     m_ticks << t;
     connect(box, &QCheckBox::toggled, this, [this, t](bool on) { toggleTicks(t, on); });
-    connect(feed, &GridFeed::rowsAdded, this, [this, t](int first, int last) { entriesCame(t, first, last); });
     connect(feed, &GridFeed::ended, this, [this, t](bool ok) { fillEnded(t, ok); });
-    // The heading's click (GridTicks) while the entries come: those still
-    // to come take the first entry's new tick too.
-    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, t](int column) {
-        const auto filling = m_filling.find(t.list);
-        if (column == 0 && filling != m_filling.end() && t.list->rows() > t.list->fixedRows())
-            filling->coming = t.list->gridModel()->checkState(t.list->fixedRows(), 0);
-    });
+    tickComingRows(list, feed);
 }
 
 void ReportControls::dropUnderBox(const Ticks& t)
@@ -280,17 +273,8 @@ void ReportControls::fillList(const Ticks& t)
     // scope from now on (ticking its box again waits for this read).
     t.feed->setRowShape(listShape(*t.def, kept));
     t.feed->start(cn.params(), q.sql, q.values);
-    m_filling.insert(t.list, Filling{kept, std::nullopt, false});
+    m_filling.insert(t.list, Filling{kept, false});
     m_filledFor.insert(t.list, scope);
-}
-
-void ReportControls::entriesCame(const Ticks& t, int first, int last)
-{
-    const auto filling = m_filling.constFind(t.list);
-    if (filling == m_filling.cend() || !filling->coming)
-        return;
-    const std::vector<Qt::CheckState> ticks(size_t(last - first + 1), *filling->coming);
-    t.list->gridModel()->setCheckStates(0, first, ticks);
 }
 
 void ReportControls::fillEnded(const Ticks& t, bool ok)

@@ -74,8 +74,6 @@ private:
     struct Filling {
         // The entries ticked before (entryOf): ticked as they come.
         QSet<QString> kept;
-        // The tick column's heading clicked: the entries to come take its tick.
-        std::optional<Qt::CheckState> coming;
         // Left before every entry came: its ticks are handed on again at the end.
         bool left = false;
     };
@@ -85,8 +83,6 @@ private:
     void dropUnderBox(const Ticks& t);
     void toggleTicks(const Ticks& t, bool on);
     void fillList(const Ticks& t);
-    // Entries first..last of a list being read came.
-    void entriesCame(const Ticks& t, int first, int last);
     void fillEnded(const Ticks& t, bool ok);
     void takeTicks(const Ticks& t);
 
