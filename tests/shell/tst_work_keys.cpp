@@ -13,6 +13,7 @@
 #include "../billing/BillFixture.h"
 #include "../billing/RunDriver.h"
 #include "HoldWork.h"
+#include "MainWindowShown.h"
 #include "Keys.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -93,16 +94,8 @@ const char* stopName(Stop s)
 // The main window of a station, shown, with its windows registered.
 std::unique_ptr<frmMain> mainWindow()
 {
-    WindowRegistry::clear();
-    registerBillingWindows();
-    registerReportWindows();
-    registerBackupWindows();
-    registerAdminWindows();
-    AppEnv::forceInternet(true);
-    auto m = std::make_unique<frmMain>();
-    m->quitOnExit = false;
-    m->showMaximized();
-    return m;
+    return qotest::mainWindowShown(
+        {registerBillingWindows, registerReportWindows, registerBackupWindows, registerAdminWindows});
 }
 
 // The button pressed as `how` says; the click waits for the work it began

@@ -11,6 +11,7 @@
 // too many attempts) ends every window's work before its event loop
 // returns.
 #include "HoldWork.h"
+#include "MainWindowShown.h"
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -57,19 +58,10 @@ const QString kQuestion = QStringLiteral("Are You Sure You Want to Exit ?");
 enum class Work { KeptSession, BackupDump, DesignRead };
 enum class How { Cancel, Close, Exit };
 
-// The main window of a station, shown, with its windows registered; a
-// confirmed exit ends no test run.
+// The main window of a station, shown, with its windows registered.
 std::unique_ptr<frmMain> mainWindow()
 {
-    WindowRegistry::clear();
-    registerReportWindows();
-    registerBackupWindows();
-    registerAdminWindows();
-    AppEnv::forceInternet(true);
-    auto m = std::make_unique<frmMain>();
-    m->quitOnExit = false;
-    m->showMaximized();
-    return m;
+    return qotest::mainWindowShown({registerReportWindows, registerBackupWindows, registerAdminWindows});
 }
 
 // Exit on the toolbar, answered Yes.
