@@ -29,11 +29,13 @@ struct Names {
 
     ~Names()
     {
-        if (!ok)
+        if (ok) {
+            // (in the program's own namespace: the machine's files never changed)
+            ::umount2("/etc/resolv.conf", MNT_DETACH);
+            ::umount2("/etc/hosts", MNT_DETACH);
+        }
+        if (folder.isEmpty())
             return;
-        // (in the program's own namespace: the machine's files never changed)
-        ::umount2("/etc/resolv.conf", MNT_DETACH);
-        ::umount2("/etc/hosts", MNT_DETACH);
         QFile::remove(QString::fromLocal8Bit(folder + "/resolv.conf"));
         QFile::remove(QString::fromLocal8Bit(folder + "/hosts"));
         ::rmdir(folder.constData());
