@@ -131,7 +131,8 @@ ConnectionParams GetConnectionParams(const QString& dbName)
     p.driver = s.DbDriver.isEmpty() ? QStringLiteral("QSQLITE") : s.DbDriver;
     if (p.driver == QLatin1String("QPSQL")) {
         p.database = dbName.trimmed().toLower();
-        p.host = s.ServerName.section(QLatin1Char(','), 0, 0);
+        // "host,port": the host may be a list of its own ("a,b").
+        p.host = s.ServerName.section(QLatin1Char(','), 0, -2);
         p.port = s.DbPort;
         p.login = s.DbLogin;
         p.password = s.DbPassword;

@@ -17,29 +17,33 @@ bool onWindowThread();
 inline constexpr int kBusyMs = 5000;
 
 // A server connection being made (ConnectionMaking.cpp), stopped from any
-// thread (the work's stop, the wait window's Stop): the socket the making is
-// on is shut at once, and so is each it goes on to.
+// thread (the work's stop, the wait window's Stop): what the making waits on
+// (a socket, a name's lookup) is ended at once, and so is each it goes on to.
 class MakingStop {
 public:
     void stop();
     bool stopped() const { return m_stopped.load(); }
-    // The making is on a socket now, which `shut` shuts (ServerWait::shutter).
-    void socketIs(std::function<void()> shut);
+    // The making waits on something now, which `end` ends: a socket
+    // (ServerWait::shutter), a name's lookup.
+    void waitsOn(std::function<void()> end);
 
 private:
     std::atomic_bool m_stopped{false};
     std::mutex m_lock;
-    std::function<void()> m_shut; // under m_lock
+    std::function<void()> m_end; // under m_lock
 };
 
 // Makes a connection to the server `d` names (its host, port, database,
-// login and connect options), a step at a time, each socket it tries told
-// to `socketNow` before its first byte goes out; each attempt is bounded by
-// `waitMs`, and the making ends as soon as `stop` is stopped. The
-// connection made (its start-up done), else null and `said` tells why in
-// the client library's words.
+// login and connect options, over the client library's own settings) as
+// the client library makes one, a step at a time: each host of the list in
+// turn (ServerHosts.h), each of a name's addresses, each attempt bounded by
+// `waitMs` and the next tried after it, as after a refused one. Each socket
+// tried is told to `socketNow` before its first byte goes out; the making
+// ends as soon as `stop` is stopped, whatever step it is at (a name's
+// lookup among them). The connection made (its start-up done), else null
+// and `said` tells why in the client library's words (each host's reason).
 pg_conn* connectToServer(const QSqlDatabase& d, int waitMs, const std::function<void(int socket)>& socketNow,
-                         const MakingStop& stop, QString* said);
+                         MakingStop& stop, QString* said);
 
 // While it lives, the driver's open on this thread takes `made` in place of
 // a connection of its own; one it did not take is closed as this goes.

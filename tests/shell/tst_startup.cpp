@@ -610,9 +610,17 @@ private slots:
     }
 
     // A second data folder whose Server.ini names the site's PostgreSQL
-    // database logs in to the set-up company without a setup of its own.
+    // database logs in to the set-up company without a setup of its own;
+    // its host may be a list, whose first host refuses.
+    void secondStationJoins_data()
+    {
+        QTest::addColumn<QString>("hosts");
+        QTest::newRow("one host") << "<server>";
+        QTest::newRow("host list") << "127.0.0.3,<server>";
+    }
     void secondStationJoins()
     {
+        QFETCH(QString, hosts);
         if (!qotest::pgAvailable())
             QSKIP("PostgreSQL is not available (QO_PG_HOST unset)");
         qotest::TestDb site(qotest::Engine::PostgreSQL);
@@ -620,7 +628,8 @@ private slots:
         resetLoginState();
         QTemporaryDir station;
         AppEnv::setHome(station.path());
-        writeServerIni(QStringLiteral("QPSQL"), qEnvironmentVariable("QO_PG_HOST"),
+        writeServerIni(QStringLiteral("QPSQL"),
+                       hosts.replace(QStringLiteral("<server>"), qEnvironmentVariable("QO_PG_HOST")),
                        qEnvironmentVariableIntValue("QO_PG_PORT"), qEnvironmentVariable("QO_PG_USER"), site.dbName());
 
         Ui::ScriptedUi ui;

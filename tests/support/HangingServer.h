@@ -95,11 +95,12 @@ private:
     std::thread m_guard;
 };
 
-// The station reaches its server through the proxy (CnYear is CnMain).
-inline bool throughProxy(const HangingServer& server)
+// The station reaches its server through the proxy (CnYear is CnMain), by
+// that name or address of this computer.
+inline bool throughProxy(const HangingServer& server, const QString& host = QStringLiteral("127.0.0.1"))
 {
     ConnectionParams through = CnMain().params();
-    through.host = QStringLiteral("127.0.0.1");
+    through.host = host;
     through.port = server.port();
     return CnMain().open(through);
 }

@@ -70,7 +70,7 @@ QString folderTemplate()
 
 bool OwnServer::available() { return !serverBinaries().isEmpty(); }
 
-OwnServer::OwnServer() : m_dir(folderTemplate())
+OwnServer::OwnServer(const QString& hostLogin) : m_dir(folderTemplate())
 {
     for (int i = 0; i < 3; ++i)
         m_env[i] = qEnvironmentVariableIsSet(kEnvNames[i]) ? qgetenv(kEnvNames[i]) : QByteArray();
@@ -89,8 +89,9 @@ OwnServer::OwnServer() : m_dir(folderTemplate())
         }
     }
     if (!run({m_bin + QStringLiteral("/initdb"), QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
-              QStringLiteral("-U"), QStringLiteral("qotest"), QStringLiteral("--auth=trust"), QStringLiteral("-E"),
-              QStringLiteral("UTF8"), QStringLiteral("-N")})
+              QStringLiteral("-U"), QStringLiteral("qotest"), QStringLiteral("--auth-local=trust"),
+              QStringLiteral("--auth-host=") + hostLogin, QStringLiteral("-E"), QStringLiteral("UTF8"),
+              QStringLiteral("-N")})
         || !start())
         return;
     qputenv(kEnvNames[0], "127.0.0.1");

@@ -15,7 +15,10 @@ class OwnServer {
 public:
     // The server's programs are installed.
     static bool available();
-    OwnServer();
+    // `hostLogin`: how a login over the network is checked (pg_hba.conf's
+    // method: "trust", "scram-sha-256" ...); one on the local socket is
+    // trusted.
+    explicit OwnServer(const QString& hostLogin = QStringLiteral("trust"));
     ~OwnServer();
     OwnServer(const OwnServer&) = delete;
     OwnServer& operator=(const OwnServer&) = delete;
@@ -24,6 +27,8 @@ public:
     bool ok() const { return m_ok; }
     QString error() const { return m_error; }
     int port() const { return m_port; }
+    // The folder of its local socket.
+    QString socketFolder() const { return m_dir.path(); }
 
     bool stop();
     bool start();
