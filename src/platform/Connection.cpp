@@ -32,6 +32,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+using platform::CallEnd;
 using platform::kBusyMs;
 using platform::onWindowThread;
 using platform::pgConnection;
@@ -180,7 +181,10 @@ bool Connection::open(const ConnectionParams& p)
         m_making = std::make_shared<platform::MakingStop>();
     }
     QString said; // why a server connection was not made
-    const bool opened = openDriver(d, waitMs, &said);
+    bool refused = false;
+    const bool opened = openDriver(d, waitMs, &said, &refused);
+    if (refused)
+        return failBusy();
     // Stopped or cut while the driver ran its first statements: it goes on
     // past some that fail, and may answer that it has opened.
     const bool made =
@@ -260,7 +264,7 @@ bool Connection::open(const ConnectionParams& p)
     return true;
 }
 
-bool Connection::openDriver(QSqlDatabase& d, int waitMs, QString* said)
+bool Connection::openDriver(QSqlDatabase& d, int waitMs, QString* said, bool* refused)
 {
     if (!m_dialect.isPg())
         return d.open();
@@ -275,12 +279,13 @@ bool Connection::openDriver(QSqlDatabase& d, int waitMs, QString* said)
     waited.start();
     bool opened = false;
     const std::shared_ptr<platform::MakingStop> making = m_making;
-    m_calls->run([&] { opened = openOnServer(d, waitMs, said); }, waitMs, ServerDoing::Connecting,
-                 [&] {
-                     m_stopped = true;
-                     m_stoppedAfterMs = waited.elapsed();
-                     making->stop();
-                 });
+    const CallEnd end = m_calls->run([&] { opened = openOnServer(d, waitMs, said); }, waitMs, ServerDoing::Connecting,
+                                     [&] {
+                                         m_stopped = true;
+                                         m_stoppedAfterMs = waited.elapsed();
+                                         making->stop();
+                                     });
+    *refused = end == CallEnd::Refused; // another call of this connection is out (open() refuses before)
     return opened;
 }
 
@@ -332,17 +337,18 @@ bool Connection::runSessionSettings(const QString& sql, const QVariantList& valu
     auto q = std::make_unique<QSqlQuery>(db());
     bool ok = false;
     QSqlError error;
-    onServer(ServerDoing::Reading, [&] {
-        ok = q->prepare(sql);
-        for (const QVariant& v : values)
-            q->addBindValue(v);
-        ok = ok && q->exec();
-        if (!ok)
-            error = q->lastError();
-        else if (read && q->next())
-            read(*q);
-        q.reset(); // its statement let go on the server's side
-    });
+    if (!onServer(ServerDoing::Reading, [&] {
+            ok = q->prepare(sql);
+            for (const QVariant& v : values)
+                q->addBindValue(v);
+            ok = ok && q->exec();
+            if (!ok)
+                error = q->lastError();
+            else if (read && q->next())
+                read(*q);
+            q.reset(); // its statement let go on the server's side
+        }))
+        return false;
     return ok || fail(error);
 }
 
@@ -377,6 +383,12 @@ Connection::InCall::~InCall()
 
 void Connection::closeNow()
 {
+    if (waitingOnServer() && onWindowThread()) {
+        // A call of this connection is out, the window's thread waiting on
+        // it: closed for every call now, and closed once it is done.
+        m_closeAfterCall = true;
+        return;
+    }
     fileWriteEnds();
     platform::fileClosed(this);
     if (m_progress)
@@ -403,13 +415,16 @@ void Connection::closeNow()
             m_busyLimitMs = kBusyMs;
         }
         // The kept statements are let go on the server's side too.
-        onServer(ServerDoing::Closing, [&] {
-            m_letGo.clear();
-            m_kept.clear();
-            m_schemaProbe.reset();
-            if (d.isOpen())
-                d.close();
-        });
+        if (!onServer(ServerDoing::Closing, [&] {
+                m_letGo.clear();
+                m_kept.clear();
+                m_schemaProbe.reset();
+                if (d.isOpen())
+                    d.close();
+            })) {
+            m_closeAfterCall = true; // a call is out: closed once it is done
+            return;
+        }
     } else {
         m_letGo.clear();
         m_kept.clear();
@@ -435,13 +450,19 @@ bool Connection::refuseWhileWaiting()
 {
     if (!waitingOnServer() || !onWindowThread())
         return false;
+    failBusy();
+    return true;
+}
+
+bool Connection::failBusy()
+{
     m_errorCode = QStringLiteral("busy");
     m_errorText = m_dialect.isPg()
                       ? QStringLiteral("The connection to the server is still waiting for the answer to the work "
                                        "before: nothing was done.\r\nTry again once the server has answered.")
                       : QStringLiteral("The save before is still waiting for the data file: nothing was done.\r\n"
                                        "Try again once it has been saved or stopped.");
-    return true;
+    return false;
 }
 
 ServerDoing Connection::doingFor(const QString& sql) const
@@ -457,7 +478,7 @@ ServerDoing Connection::doingFor(const QString& sql) const
 
 bool Connection::handsOffHere() const { return m_handsOff && m_dialect.isPg() && onWindowThread(); }
 
-void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
+bool Connection::onServer(ServerDoing doing, const std::function<void()>& call)
 {
     // The statements let go before are freed first, unless a read streams
     // its rows (a statement run meanwhile would end it); the next call
@@ -466,14 +487,17 @@ void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
     for (const OpenRead* r : m_reads)
         freeLetGo = freeLetGo && r->settled;
     if (!handsOffHere()) {
+        // The window's thread waiting on a call of this connection (a save
+        // waiting for the data file's lock, on the helper thread): nothing
+        // reaches the driver (the public calls refuse before).
+        if (refuseWhileWaiting())
+            return false;
         const ServerWait::Call watch(m_wait.get());
         if (freeLetGo)
             m_letGo.clear();
         call();
-        return;
+        return true;
     }
-    if (waitingOnServer())
-        return; // a call is out: nothing reaches the driver (the public calls refuse before)
     if (!m_calls)
         m_calls = std::make_unique<platform::ServerCalls>();
     const std::function<void()> watched = [&] {
@@ -487,7 +511,7 @@ void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
     // A call refused meanwhile keeps its error to itself.
     const QString code = m_errorCode;
     const QString text = m_errorText;
-    const bool stopped = m_calls->run(watched, m_wait ? m_wait->waitMs() : serverWaitSeconds() * 1000, doing, [&] {
+    const CallEnd end = m_calls->run(watched, m_wait ? m_wait->waitMs() : serverWaitSeconds() * 1000, doing, [&] {
         // The server's side rolls back what the session held once it
         // finds the connection closed. Only the connection's own socket is
         // shut (the watch's duplicate of it).
@@ -496,9 +520,13 @@ void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
         if (m_wait)
             m_wait->shut();
     });
-    Q_UNUSED(stopped);
+    // A call is out (the public calls refuse before): nothing reached the driver.
+    if (end == CallEnd::Refused)
+        return failBusy();
+    // Stopped, the call fails as on a lost server, which the caller tells.
     m_errorCode = code;
     m_errorText = text;
+    return true;
 }
 
 qint64 Connection::pagesRead() const
@@ -617,9 +645,8 @@ bool Connection::BeginTrans()
         ++m_transDepth; // nested: joins the outer transaction
         return true;
     }
-    if (stopAsked())
+    if (stopAsked() || !settleReads())
         return false;
-    settleReads();
     QSqlDatabase d = db();
     if (!isOpen())
         return failClosed();
@@ -630,11 +657,12 @@ bool Connection::BeginTrans()
     } else {
         bool begun = false;
         QSqlError error;
-        onServer(ServerDoing::Saving, [&] {
-            begun = d.transaction();
-            if (!begun)
-                error = d.lastError();
-        });
+        if (!onServer(ServerDoing::Saving, [&] {
+                begun = d.transaction();
+                if (!begun)
+                    error = d.lastError();
+            }))
+            return false;
         if (!begun)
             return fail(error);
     }
@@ -652,34 +680,41 @@ bool Connection::CommitTrans()
         --m_transDepth;
         return true;
     }
-    settleReads();
+    if (!settleReads())
+        return false;
     QSqlDatabase d = db();
     if (m_workStop && !m_workStop->commitStarts()) {
         stopAsked();
-        onServer(ServerDoing::Saving, [&] { d.rollback(); });
+        // Refused (a call is out), the transaction stands, for a rollback after.
+        if (!onServer(ServerDoing::Saving, [&] { d.rollback(); }))
+            return false;
         m_transDepth = 0;
         fileWriteEnds();
         return false;
     }
-    bool committed = false;
+    bool committed = false, ran = true;
     QSqlError error;
     if (isOpen()) {
         m_committing = true;
-        onServer(ServerDoing::Saving, [&] {
+        ran = onServer(ServerDoing::Saving, [&] {
             committed = d.commit();
             if (!committed) {
                 error = d.lastError();
                 d.rollback();
             }
         });
-        if (!committed)
+        if (ran && !committed)
             fail(error);
         m_committing = false;
     } else {
         failClosed();
     }
-    m_transDepth = 0;
-    fileWriteEnds();
+    // Refused (a call is out), nothing was committed and the transaction
+    // stands, for a rollback or a commit after.
+    if (ran) {
+        m_transDepth = 0;
+        fileWriteEnds();
+    }
     m_committed = m_committed || committed;
     if (m_workStop)
         m_workStop->commitEnded();
@@ -692,15 +727,19 @@ bool Connection::RollbackTrans()
     if (refuseWhileWaiting() || m_transDepth <= 0)
         return false;
     // A rollback anywhere undoes the whole outer transaction.
-    settleReads();
-    m_transDepth = 0;
+    if (!settleReads())
+        return false;
     if (!isOpen()) {
+        m_transDepth = 0;
         fileWriteEnds();
         return false; // a connection cut or lost: the server has rolled it back
     }
     QSqlDatabase d = db();
     bool done = false;
-    onServer(ServerDoing::Saving, [&] { done = d.rollback(); });
+    // Refused (a call is out), the transaction stands, for a rollback after.
+    if (!onServer(ServerDoing::Saving, [&] { done = d.rollback(); }))
+        return false;
+    m_transDepth = 0;
     fileWriteEnds();
     return done;
 }
@@ -710,11 +749,13 @@ QStringList Connection::columns(const QString& table)
     const InCall in(*this);
     if (refuseWhileWaiting())
         return {};
-    settleReads();
+    if (!settleReads())
+        return {};
     QStringList out;
     QSqlDatabase d = db();
     QSqlRecord r;
-    onServer(ServerDoing::Reading, [&] { r = d.record(m_dialect.isPg() ? table.toLower() : table); });
+    if (!onServer(ServerDoing::Reading, [&] { r = d.record(m_dialect.isPg() ? table.toLower() : table); }))
+        return {};
     for (int i = 0; i < r.count(); ++i)
         out << r.fieldName(i);
     return out;
@@ -725,10 +766,12 @@ bool Connection::named(QSql::TableType type, const QString& name)
     const InCall in(*this);
     if (refuseWhileWaiting())
         return false;
-    settleReads();
+    if (!settleReads())
+        return false;
     QSqlDatabase d = db();
     QStringList names;
-    onServer(ServerDoing::Reading, [&] { names = d.tables(type); });
+    if (!onServer(ServerDoing::Reading, [&] { names = d.tables(type); }))
+        return false;
     for (const QString& n : names)
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return true;

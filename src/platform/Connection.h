@@ -424,8 +424,9 @@ private:
     // false when it cannot be read, and such statements are not kept.
     bool checkKeptSchema();
     // PostgreSQL: the reads of forEachRow still receiving take the rest of
-    // their rows before another statement goes out on the connection.
-    void settleReads();
+    // their rows before another statement goes out on the connection; false
+    // (the read left as it stood, the refusal kept) when a call is out.
+    [[nodiscard]] bool settleReads();
     // A table (or view) of that type and name exists, the name's case aside.
     bool named(QSql::TableType type, const QString& name);
 
@@ -496,10 +497,20 @@ private:
     // A call made on this connection while the window's thread waits on
     // its server: refused, with its error kept.
     bool refuseWhileWaiting();
+    // The error of a call refused while another is out ("busy": nothing
+    // was done); false.
+    bool failBusy();
     // Runs `call`, which reaches the server through the driver: on the
     // helper thread when the connection hands its calls off, else here;
-    // the server wait watches it either way.
-    void onServer(platform::ServerDoing doing, const std::function<void()>& call);
+    // the server wait watches it either way. False when it was refused,
+    // never run, because a call of this connection is out (the window's
+    // thread waits on it): the refusal is the error (failBusy), and the
+    // caller tells its statement as refused, never as done.
+    [[nodiscard]] bool onServer(platform::ServerDoing doing, const std::function<void()>& call);
+    // As onServer, for tidying after a statement that ran (finishing it,
+    // letting it go): refused, the connection's error stays as it was, and
+    // the caller lets the statement go with a later call.
+    bool tidyOnServer(platform::ServerDoing doing, const std::function<void()>& call);
     // This connection hands its calls off here (PostgreSQL, the window's thread).
     bool handsOffHere() const;
     platform::ServerDoing doingFor(const QString& sql) const;
@@ -516,8 +527,9 @@ private:
     QList<std::pair<QString, QString>> m_sessionValues;
     // Opens the driver's connection: on the helper thread when made on the
     // window's thread for a server (ServerCalls), else here; `said` tells
-    // why a server connection was not made, where the making knows.
-    bool openDriver(QSqlDatabase& d, int waitMs, QString* said);
+    // why a server connection was not made, where the making knows;
+    // `refused`: nothing was tried, a call of this connection being out.
+    bool openDriver(QSqlDatabase& d, int waitMs, QString* said, bool* refused);
     // A server connection made a step at a time, within the work's stop and
     // Stop from its first byte, then handed to the driver
     // (ConnectionMaking.cpp).

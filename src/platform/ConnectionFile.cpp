@@ -74,6 +74,10 @@ bool Connection::beginOnFile()
     // for nothing; the wait is handed off below. Elsewhere (long work) a try
     // waits for kBusyMs, and tries are made for up to a minute before the
     // save is refused.
+    // Another save of this connection waiting for the file (the window's
+    // thread handles events meanwhile): nothing of its wait is touched.
+    if (refuseWhileWaiting())
+        return false;
     const bool window = onWindowThread();
     m_busyLimitMs = window ? 0 : kBusyMs;
     QElapsedTimer waited;
@@ -107,8 +111,7 @@ bool Connection::beginOnFile()
     QSqlError error;
     const QString file = m_file;
     QString holder; // as the wait window told it when Stop was pressed
-    m_calls->setFileHolder([file] { return platform::fileHolder(file); });
-    const bool stopped = m_calls->run(
+    const platform::CallEnd end = m_calls->run(
         [&] {
             for (;;) {
                 begun = q.exec(begin);
@@ -124,10 +127,12 @@ bool Connection::beginOnFile()
         [&] {
             holder = platform::fileHolder(file);
             m_busyStop = true;
-        });
-    m_calls->setFileHolder({});
+        },
+        {[file] { return platform::fileHolder(file); }, {}});
+    if (end == platform::CallEnd::Refused)
+        return failBusy(); // another call of this connection is out: nothing begun
     m_busyLimitMs = kBusyMs;
-    if (stopped) {
+    if (end == platform::CallEnd::Stopped) {
         // Stop wins over a lock that came as it was pressed: nothing is saved.
         if (begun)
             q.exec(QStringLiteral("ROLLBACK"));

@@ -41,8 +41,9 @@ bool Connection::soundWhileIdle() const
 
 void Connection::letKeptStatementsGo()
 {
+    // Refused (a call is out), they stay kept, and go with the connection's close.
     if (m_reads.empty())
-        onServer(ServerDoing::Closing, [&] {
+        tidyOnServer(ServerDoing::Closing, [&] {
             m_letGo.clear();
             m_kept.clear();
             m_schemaProbe.reset();

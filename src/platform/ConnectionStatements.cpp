@@ -160,6 +160,16 @@ void Connection::letGo(std::unique_ptr<QSqlQuery> q)
         m_letGo.push_back(std::move(q));
 }
 
+bool Connection::tidyOnServer(ServerDoing doing, const std::function<void()>& call)
+{
+    const QString code = m_errorCode, text = m_errorText;
+    if (onServer(doing, call))
+        return true;
+    m_errorCode = code;
+    m_errorText = text;
+    return false;
+}
+
 void Connection::dropKept()
 {
     // A statement in use (a row handler that runs another query) finishes
@@ -228,10 +238,10 @@ bool Connection::beforeStatement(const QString& sql, const QVariantList& values)
     return true;
 }
 
-void Connection::settleReads()
+bool Connection::settleReads()
 {
     if (!m_dialect.isPg())
-        return;
+        return true;
     for (OpenRead* r : m_reads) {
         if (r->settled)
             continue;
@@ -244,15 +254,21 @@ void Connection::settleReads()
             cutStoppedRead();
             continue;
         }
-        onServer(ServerDoing::Reading, [&] {
-            while (r->query->next()) {
-                r->rest.push_back(rowValues(*r->query, r->columns));
-                if (m_wait)
-                    m_wait->heard();
-            }
-            r->error = r->query->lastError();
-        });
+        if (!onServer(ServerDoing::Reading, [&] {
+                while (r->query->next()) {
+                    r->rest.push_back(rowValues(*r->query, r->columns));
+                    if (m_wait)
+                        m_wait->heard();
+                }
+                r->error = r->query->lastError();
+            })) {
+            // A call is out: the read goes on as it stood, its rest not
+            // taken in, and the statement that asked is refused.
+            r->settled = false;
+            return false;
+        }
     }
+    return true;
 }
 
 bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use,
@@ -261,9 +277,8 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     if (changesAlone(sql))
         return inItsOwnTransaction([&] { return runKept(sql, values, use, useHere, first); });
     const InCall in(*this);
-    if (refuseWhileWaiting())
+    if (refuseWhileWaiting() || !settleReads())
         return false;
-    settleReads();
     clearError();
     m_rowsAffected = 0;
     const ServerDoing doing = doingFor(sql);
@@ -285,27 +300,27 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
         q->setForwardOnly(true);
         bool ok = false, ended = false;
         QSqlError error;
-        onServer(doing, [&] {
-            ok = runWithValues(*q, sql, values);
-            if (!ok)
-                error = q->lastError();
-            else if (!here)
-                use(*q);
-            else if (first)
-                ended = first(*q);
-            if (!ok || !here)
-                q.reset(); // finished here: it holds no read lock nor rows
-            else if (ended)
-                q->finish();
-        });
+        if (!onServer(doing, [&] {
+                ok = runWithValues(*q, sql, values);
+                if (!ok)
+                    error = q->lastError();
+                else if (!here)
+                    use(*q);
+                else if (first)
+                    ended = first(*q);
+                if (!ok || !here)
+                    q.reset(); // finished here: it holds no read lock nor rows
+                else if (ended)
+                    q->finish();
+            }))
+            return false;
         if (!ok)
             return fail(error);
         if (here) {
             use(*q);
-            if (ended)
-                letGo(std::move(q));
-            else
-                onServer(doing, [&] { q.reset(); });
+            if (!ended)
+                tidyOnServer(doing, [&] { q.reset(); });
+            letGo(std::move(q)); // where it could not be let go now
         }
         if (changesSchema(sql))
             dropKept();
@@ -347,7 +362,7 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     QSqlError error, settleError;
     // The busy mark (a row handler running the same text prepares its own)
     // is set once the statement is placed, before its handler runs.
-    onServer(doing, [&] {
+    const auto place = [&] {
         if (fresh && !(prepared = fresh->prepare(sql))) {
             error = fresh->lastError();
             return;
@@ -379,7 +394,9 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
         if (!ok || !here || ended)
             q->finish();
         savepoint.reset();
-    });
+    };
+    if (!onServer(doing, place))
+        return false; // nothing ran: the kept statement stays as it was
     if (!prepared) {
         letGo(std::move(fresh));
         return fail(error);
@@ -406,12 +423,13 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     }
     if (!own)
         it->second.busy = true;
+    bool finished = true; // it holds no rows now
     if (ok) {
         m_rowsAffected = affected;
         if (here) {
             use(*q);
             if (!ended)
-                onServer(doing, [&] { q->finish(); });
+                finished = tidyOnServer(doing, [&] { q->finish(); }); // else let go below
         }
     } else {
         fail(error);
@@ -425,7 +443,7 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
             it->second.busy = false;
             it->second.lastUse = ++m_useCounter;
             it->second.ranIn = m_transSerial;
-            if (!ok) {
+            if (!ok || !finished) {
                 letGo(std::move(it->second.query)); // prepared again next time
                 m_kept.erase(it);
             }
@@ -503,6 +521,7 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
             // server's silence.
             ServerWait* aside = handsOffHere() ? nullptr : m_wait.get();
             bool cutShort = false; // the read ended before its last row
+            bool refused = false;
             for (;;) {
                 if (!read.settled && !read.batched) {
                     if (!q.next())
@@ -514,8 +533,10 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                     held->hold(std::move(read.rest.front()));
                     read.rest.pop_front();
                 } else if (read.batched && !read.settled && more) {
-                    onServer(ServerDoing::Reading, [&] { fetchBatch(q); });
-                    continue;
+                    if (onServer(ServerDoing::Reading, [&] { fetchBatch(q); }))
+                        continue;
+                    refused = true; // a call is out: the read ends here, refused
+                    break;
                 } else {
                     break;
                 }
@@ -532,6 +553,10 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                 }
             }
             m_reads.erase(std::find(m_reads.begin(), m_reads.end(), &read));
+            if (refused) {
+                readOk = false;
+                return;
+            }
             if (read.stopped || (cutShort && workStopped())) {
                 // Rows still streaming in place are not taken in as the
                 // statement ends.
@@ -586,12 +611,11 @@ bool Connection::forEachRowOfEngine(const QString& sql, const QVariantList& valu
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)
 {
     const InCall in(*this);
-    if (refuseWhileWaiting()) {
+    if (refuseWhileWaiting() || !settleReads()) {
         if (okOut)
             *okOut = false;
         return QSqlQuery();
     }
-    settleReads();
     clearError();
     // SQLite steps through the rows as they are read; PostgreSQL hands over
     // the whole result, which another statement then cannot cut short.
@@ -605,15 +629,19 @@ QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool
         QSqlError error;
         QSqlResult* result = nullptr;
         const QSqlDriver* driver = db().driver();
-        onServer(doingFor(sql), [&] {
-            ok = runWithValues(*q, sql, values);
-            if (!ok)
-                error = q->lastError();
-            if (taken) {
-                result = new HeldResult(driver, *q);
-                q.reset();
-            }
-        });
+        if (!onServer(doingFor(sql), [&] {
+                ok = runWithValues(*q, sql, values);
+                if (!ok)
+                    error = q->lastError();
+                if (taken) {
+                    result = new HeldResult(driver, *q);
+                    q.reset();
+                }
+            })) {
+            if (okOut)
+                *okOut = false;
+            return QSqlQuery(); // nothing ran
+        }
         if (!ok)
             fail(error);
         if (taken) {
@@ -630,12 +658,11 @@ QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool
 QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
 {
     const InCall in(*this);
-    if (refuseWhileWaiting()) {
+    if (refuseWhileWaiting() || !settleReads()) {
         if (okOut)
             *okOut = false;
         return QSqlQuery();
     }
-    settleReads();
     clearError();
     QSqlQuery q(db());
     bool ok = false;
@@ -643,12 +670,12 @@ QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
         failClosed();
     } else {
         QSqlError error;
-        onServer(doingFor(sql), [&] {
+        const bool ran = onServer(doingFor(sql), [&] {
             ok = q.prepare(sql);
             if (!ok)
                 error = q.lastError();
         });
-        if (!ok)
+        if (ran && !ok) // else refused (a call is out): the refusal is the error
             fail(error);
     }
     if (okOut)
@@ -658,9 +685,8 @@ QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
 
 bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 {
-    if (refuseWhileWaiting())
+    if (refuseWhileWaiting() || !settleReads())
         return false;
-    settleReads();
     clearError();
     if (!isOpen())
         return failClosed();
@@ -678,13 +704,14 @@ bool Connection::execPrepared(QSqlQuery& q)
     bool ok = false;
     int affected = 0;
     QSqlError error;
-    onServer(doingFor(q.lastQuery()), [&] {
-        ok = q.exec();
-        if (ok)
-            affected = q.numRowsAffected();
-        else
-            error = q.lastError();
-    });
+    if (!onServer(doingFor(q.lastQuery()), [&] {
+            ok = q.exec();
+            if (ok)
+                affected = q.numRowsAffected();
+            else
+                error = q.lastError();
+        }))
+        return false;
     if (!ok)
         return fail(error);
     m_rowsAffected = affected;
@@ -734,9 +761,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool
 bool Connection::openCursor(const QString& name, const QString& sql, const QVariantList& values)
 {
     const InCall in(*this);
-    if (refuseWhileWaiting())
+    if (refuseWhileWaiting() || !settleReads())
         return false;
-    settleReads();
     clearError();
     auto* c = static_cast<PGconn*>(m_dialect.isPg() ? m_pg : nullptr);
     if (!c)
@@ -753,17 +779,18 @@ bool Connection::openCursor(const QString& name, const QString& sql, const QVari
     const QByteArray declare = "DECLARE " + name.toLatin1() + " NO SCROLL CURSOR FOR " + serverPlaceholders(sql);
     bool ok = false;
     QString code, text;
-    onServer(ServerDoing::Reading, [&] {
-        PGresult* r = PQexecParams(c, declare.constData(), int(parameters.size()), nullptr, parameters.data(),
-                                   nullptr, nullptr, 0);
-        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!ok) {
-            code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            // No result at all: the connection's own message says why.
-            text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(c)).trimmed();
-        }
-        PQclear(r);
-    });
+    if (!onServer(ServerDoing::Reading, [&] {
+            PGresult* r = PQexecParams(c, declare.constData(), int(parameters.size()), nullptr, parameters.data(),
+                                       nullptr, nullptr, 0);
+            ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!ok) {
+                code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+                // No result at all: the connection's own message says why.
+                text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(c)).trimmed();
+            }
+            PQclear(r);
+        }))
+        return false;
     // A connection lost or cut meanwhile is told as every call tells it.
     return ok || fail(QSqlError(QString(), text, QSqlError::StatementError, code));
 }

@@ -69,8 +69,24 @@ void ServerCalls::serve()
     }
 }
 
-bool ServerCalls::run(const std::function<void()>& call, int quietMs, ServerDoing doing,
-                      const std::function<void()>& stop)
+CallEnd ServerCalls::run(const std::function<void()>& call, int quietMs, ServerDoing doing,
+                         const std::function<void()>& stop, Telling telling)
+{
+    // A call asked while one is out (by an event the wait window lets
+    // through) would take the helper's hand-over from under the call out,
+    // and its wait window the call out's end: it is refused before it
+    // touches anything.
+    if (m_out.exchange(true, std::memory_order_acq_rel))
+        return CallEnd::Refused;
+    m_telling = std::move(telling);
+    const bool stopped = handOver(call, quietMs, doing, stop);
+    m_telling = {};
+    m_out.store(false, std::memory_order_release);
+    return stopped ? CallEnd::Stopped : CallEnd::Ended;
+}
+
+bool ServerCalls::handOver(const std::function<void()>& call, int quietMs, ServerDoing doing,
+                           const std::function<void()>& stop)
 {
     const auto start = Clock::now();
     m_done.store(false, std::memory_order_relaxed);

@@ -14,8 +14,12 @@
 //     server; a call that merely takes long ends when it ends. A quit of
 //     the program asked meanwhile cuts it too, and the quit goes on.
 // Calls are strictly one at a time. While the window's thread waits with
-// events handled, a call on the same connection made by one of those events
-// is refused by the connection (waiting() tells), never queued behind it.
+// events handled, a call made by one of those events (a timer's) is refused
+// (CallEnd::Refused): it never runs, and it touches nothing of the call out,
+// whose wait window ends with that call and whose Stop stops it. The
+// connection refuses such a call before it reaches here (waiting() tells),
+// and tells the refusal as such wherever it comes from: a refused call is
+// never taken for one that ran.
 //
 // The helper thread starts with the first call and sleeps while no call is
 // out (after a moment's look for the next one); it only runs the calls it
@@ -38,6 +42,13 @@ namespace platform {
 // SavingToFile: waiting for an SQLite data file's write lock.
 enum class ServerDoing { Reading, Saving, Closing, Connecting, SavingToFile };
 
+// How a call handed to ServerCalls::run ended.
+enum class CallEnd {
+    Ended,   // it ran to its end
+    Stopped, // it ran, and Stop (or the program's quit) stopped it
+    Refused, // another call was out: this one never ran
+};
+
 class ServerCalls {
 public:
     ServerCalls() = default;
@@ -45,21 +56,6 @@ public:
     ServerCalls(const ServerCalls&) = delete;
     ServerCalls& operator=(const ServerCalls&) = delete;
 
-    // Runs `call` on the helper thread and returns once it has ended. After
-    // `quietMs` the wait window shows; its Stop calls `stop` (on this
-    // thread), which must make the call end soon (the connection's socket
-    // shut), and the wait goes on until it has. Without `stop` the window
-    // has no Stop: the call cannot be stopped halfway. The program quitting
-    // meanwhile stops the call the same way: the quit goes on at once, and
-    // what the server had committed stays. True when the call was stopped.
-    bool run(const std::function<void()>& call, int quietMs, ServerDoing doing, const std::function<void()>& stop);
-    // The window's thread waits for a call with its events handled.
-    bool waiting() const { return m_waiting; }
-    // What holds the data file a SavingToFile call waits for, in the clerk's
-    // words, asked each time the wait window tells the time waited; empty
-    // takes it off.
-    void setFileHolder(std::function<QString()> holder) { m_fileHolder = std::move(holder); }
-    QString fileHolder() const { return m_fileHolder ? m_fileHolder() : QString(); }
     // The wait window's words where the caller words them itself (the
     // program's end waiting for its works, which tells what it waits for
     // at that moment): asked as the window shows and each time it tells the
@@ -71,8 +67,30 @@ public:
         QString tell;      // what the clerk may do
         bool stop = false; // Stop does something now (only where the call has a stop)
     };
-    void setWords(std::function<Words(qint64 waitedMs)> words) { m_words = std::move(words); }
-    const std::function<Words(qint64 waitedMs)>& words() const { return m_words; }
+    // What the wait window tells of a call besides the time waited, the
+    // call's own (a call refused leaves the call out's as they are).
+    struct Telling {
+        // What holds the data file a SavingToFile call waits for, in the
+        // clerk's words, asked each time the window tells the time waited.
+        std::function<QString()> fileHolder;
+        std::function<Words(qint64 waitedMs)> words;
+    };
+
+    // Runs `call` on the helper thread and returns once it has ended. After
+    // `quietMs` the wait window shows; its Stop calls `stop` (on this
+    // thread), which must make the call end soon (the connection's socket
+    // shut), and the wait goes on until it has. Without `stop` the window
+    // has no Stop: the call cannot be stopped halfway. The program quitting
+    // meanwhile stops the call the same way: the quit goes on at once, and
+    // what the server had committed stays. Refused, at once and with
+    // nothing run, while another call is out.
+    [[nodiscard]] CallEnd run(const std::function<void()>& call, int quietMs, ServerDoing doing,
+                              const std::function<void()>& stop, Telling telling = {});
+    // The window's thread waits for a call with its events handled.
+    bool waiting() const { return m_waiting; }
+    // The call out's (see Telling).
+    QString fileHolder() const { return m_telling.fileHolder ? m_telling.fileHolder() : QString(); }
+    const std::function<Words(qint64 waitedMs)>& words() const { return m_telling.words; }
 
     // For the wait window: the call has ended; `wake` is called (on the
     // helper thread, once) when it ends, until it is taken off (empty).
@@ -81,6 +99,9 @@ public:
 
 private:
     void serve();
+    // The call handed over and waited for (run() once it has taken it):
+    // true when it was stopped.
+    bool handOver(const std::function<void()>& call, int quietMs, ServerDoing doing, const std::function<void()>& stop);
 
     // The call handed over and its end: each side looks at them for a
     // moment before it sleeps on the condition (saying so under the lock).
@@ -93,9 +114,9 @@ private:
     bool m_callerSleeps = false;   // under m_mutex
     bool m_quit = false;           // under m_mutex
     std::function<void()> m_onEnd; // under m_mutex
-    bool m_waiting = false;        // the calling thread's own
-    std::function<QString()> m_fileHolder;         // the calling thread's own
-    std::function<Words(qint64 waitedMs)> m_words; // the calling thread's own
+    std::atomic<bool> m_out{false}; // a call is out: run() refuses another
+    bool m_waiting = false;         // the calling thread's own
+    Telling m_telling;              // the call out's; the calling thread's own
 };
 
 // The seconds a station waits for the database server (Server/ConnectTimeout,

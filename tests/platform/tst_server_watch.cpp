@@ -7,7 +7,9 @@
 //   - only the watched connection's socket is ever shut, even after its
 //     number was given to another socket;
 //   - Stop clicked after the answer stops nothing; a quit of the program
-//     during the wait stops the call, and the quit goes on.
+//     during the wait stops the call, and the quit goes on;
+//   - a call asked while another is out is refused and never runs, and the
+//     call out goes on as it was: its window's words, its Stop, its end.
 #include "ServerWaitWatch.h"
 #include "platform/ServerCalls.h"
 #include "platform/ServerWait.h"
@@ -27,6 +29,7 @@
 #include <thread>
 #include <unistd.h>
 
+using platform::CallEnd;
 using platform::ServerCalls;
 using platform::ServerDoing;
 using platform::ServerWait;
@@ -383,10 +386,10 @@ private slots:
             clicked = true;
             return true;
         });
-        const bool stopped = calls.run(held.call(), 0, ServerDoing::Saving, [&] { ++stops; });
+        const CallEnd end = calls.run(held.call(), 0, ServerDoing::Saving, [&] { ++stops; });
         QVERIFY(clicked);
         QVERIFY(held.letGone);
-        QVERIFY(!stopped);
+        QCOMPARE(int(end), int(CallEnd::Ended));
         QCOMPARE(stops, 0);
     }
 
@@ -406,7 +409,7 @@ private slots:
             stopped = calls.run(held.call(), 0, ServerDoing::Saving, [&] {
                 ++stops;
                 held.letGo();
-            });
+            }) == CallEnd::Stopped;
             ran = true;
         });
         QCoreApplication::exec();
@@ -415,6 +418,59 @@ private slots:
         QCOMPARE(stops, 1);
         QVERIFY(held.letGone);
         QVERIFY(!qotest::serverWaitWindow());
+    }
+
+    // A call asked while the wait window shows (a timer's) is refused at
+    // once: it never runs, and the call out keeps its window, whose words
+    // are still its own, whose Stop stops it and which closes with its end.
+    // The next call runs.
+    void aCallAskedWhileOneIsOutIsRefused_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("answered") << false;
+    }
+    void aCallAskedWhileOneIsOutIsRefused()
+    {
+        QFETCH(bool, stop);
+        ServerCalls calls;
+        HeldCall held;
+        int stops = 0, secondStops = 0;
+        bool secondRan = false, stillWaits = false, pressed = false;
+        CallEnd second = CallEnd::Ended;
+        QString holder;
+        qotest::ServerWaitWatch watch([&](QWidget* wait) {
+            second = calls.run([&] { secondRan = true; }, 0, ServerDoing::SavingToFile, [&] { ++secondStops; },
+                               {[] { return QStringLiteral("the second's holder"); }, {}});
+            holder = calls.fileHolder();
+            stillWaits = calls.waiting() && !calls.ended() && qotest::serverWaitWindow() == wait;
+            if (stop)
+                pressed = qotest::pressServerWaitStop(wait);
+            else
+                held.letGo();
+            return true;
+        });
+        const CallEnd first = calls.run(held.call(), 0, ServerDoing::SavingToFile,
+                                        [&] {
+                                            ++stops;
+                                            held.letGo();
+                                        },
+                                        {[] { return QStringLiteral("the first's holder"); }, {}});
+        QCOMPARE(int(second), int(CallEnd::Refused));
+        QVERIFY(!secondRan);
+        QCOMPARE(secondStops, 0);
+        QVERIFY(stillWaits);
+        QCOMPARE(holder, QStringLiteral("the first's holder"));
+        QCOMPARE(pressed, stop);
+        QCOMPARE(stops, stop ? 1 : 0);
+        QCOMPARE(int(first), int(stop ? CallEnd::Stopped : CallEnd::Ended));
+        QVERIFY(held.letGone);
+        QVERIFY(!qotest::serverWaitWindow());
+        QVERIFY(calls.fileHolder().isEmpty());
+
+        bool ran = false;
+        QCOMPARE(int(calls.run([&] { ran = true; }, 60000, ServerDoing::Reading, {})), int(CallEnd::Ended));
+        QVERIFY(ran);
     }
 };
 

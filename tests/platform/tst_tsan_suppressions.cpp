@@ -13,8 +13,16 @@
 // its own). The file's blind spot is shown as well: a copy that Qt's own
 // code makes of the program's memory (called_from_lib) is not seen.
 //
+// Child programs: QProcess starts its child with clone(CLONE_VM|CLONE_VFORK),
+// which the sanitizer misreads, reporting a sound hand-over between two
+// threads made beside it, with the file or without; the tests' own helper
+// (ChildProgram.h: a plain fork and exec) gives no such report, and hides
+// no race made beside it.
+//
 // Meaningful only in a build with -fsanitize=thread (build-tsan, see
 // docs/developing.md): elsewhere it skips itself.
+#include "ChildProgram.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -181,6 +189,52 @@ int copyInsideQt()
     return total > 0 ? 0 : 1;
 }
 
+// Two threads hand an array to each other through an atomic turn, and a
+// child program ("true") is started in each turn of this one: by QProcess,
+// or by the tests' helper. `race`: a third thread counts meanwhile, as this
+// one does, unguarded.
+int handOverBesideAChild(bool byQProcess, bool race)
+{
+    constexpr int kRounds = 10;
+    static int handed[64];
+    std::atomic_int turn{0};
+    std::atomic_bool counting{race};
+    std::thread counter([&] {
+        while (counting)
+            ++g_counter;
+    });
+    std::thread other([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            while (turn.load(std::memory_order_acquire) != 2 * round + 1)
+                std::this_thread::yield();
+            for (int& v : handed)
+                ++v;
+            turn.store(2 * round + 2, std::memory_order_release);
+        }
+    });
+    bool started = true;
+    for (int round = 0; round < kRounds; ++round) {
+        while (turn.load(std::memory_order_acquire) != 2 * round)
+            std::this_thread::yield();
+        for (int& v : handed)
+            ++v;
+        if (race)
+            ++g_counter;
+        if (byQProcess) {
+            QProcess child;
+            child.start(QStringLiteral("true"), {});
+            started = child.waitForFinished() && started;
+        } else {
+            started = qotest::runChild(QStringLiteral("true"), {}).ok() && started;
+        }
+        turn.store(2 * round + 1, std::memory_order_release);
+    }
+    other.join();
+    counting = false;
+    counter.join();
+    return started && handed[0] == 2 * kRounds ? 0 : 1;
+}
+
 int runCase(const QByteArray& name)
 {
     if (name == "direct")
@@ -199,6 +253,12 @@ int runCase(const QByteArray& name)
         return localTimeAndACount();
     if (name == "copy-inside-qt")
         return copyInsideQt();
+    if (name == "qprocess-child")
+        return handOverBesideAChild(true, false);
+    if (name == "tests-child")
+        return handOverBesideAChild(false, false);
+    if (name == "tests-child-race")
+        return handOverBesideAChild(false, true);
     return 2;
 }
 
@@ -209,16 +269,16 @@ int reportsOf(const QString& name, bool withFile, QString* output)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QO_TSAN_CASE"), name);
     env.insert(QStringLiteral("TSAN_OPTIONS"), (withFile ? QStringLiteral("suppressions=%1 ").arg(file) : QString())
-                                                   + QStringLiteral("history_size=7 exitcode=0"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        *output = QStringLiteral("the case did not end well: ") + QString::fromLocal8Bit(child.readAll());
+                                                   + QStringLiteral("history_size=7 exitcode=0 die_after_fork=0"));
+    qotest::ChildOptions options(300000);
+    options.environment = env;
+    options.mergeErrors = true;
+    const qotest::ChildRun run = qotest::runChild(QCoreApplication::applicationFilePath(), {}, options);
+    if (!run.ok()) {
+        *output = QStringLiteral("the case did not end well: ") + run.why + QString::fromLocal8Bit(run.output);
         return -1;
     }
-    *output = QString::fromLocal8Bit(child.readAll());
+    *output = QString::fromLocal8Bit(run.output);
     return int(output->count(QStringLiteral("WARNING: ThreadSanitizer:")));
 }
 
@@ -252,6 +312,11 @@ private slots:
         QTest::newRow("what a queued call points to, filled before it")
             << QStringLiteral("queued-contents") << true << true;
         QTest::newRow("Qt's own copy of the program's memory") << QStringLiteral("copy-inside-qt") << false << true;
+        // Not races: the sanitizer's misreading of QProcess's child, which
+        // the tests' helpers do not start their programs by.
+        QTest::newRow("a hand-over beside a child QProcess starts") << QStringLiteral("qprocess-child") << true << true;
+        QTest::newRow("a hand-over beside a child the tests start") << QStringLiteral("tests-child") << false << false;
+        QTest::newRow("a race beside a child the tests start") << QStringLiteral("tests-child-race") << true << true;
     }
     void aRaceOfTheProgramIsReported()
     {

@@ -1,11 +1,12 @@
 #include "OtherUser.h"
 
+#include "ChildProgram.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -161,14 +162,14 @@ AsUserRun runThisProgramAs(const QByteArray& user, const QString& folder, const 
         const QString before = e.value(QStringLiteral("LD_LIBRARY_PATH"));
         e.insert(QStringLiteral("LD_LIBRARY_PATH"), before.isEmpty() ? lib : lib + QLatin1Char(':') + before);
     }
-    QProcess p;
-    p.setProcessEnvironment(e);
-    p.setWorkingDirectory(folder);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(runuser, {QStringLiteral("-u"), name, QStringLiteral("--"), program});
-    out.ran = p.waitForFinished(waitMs) && p.exitStatus() == QProcess::NormalExit;
-    out.exitCode = p.exitCode();
-    out.output = p.readAll();
+    ChildOptions options(waitMs);
+    options.workingDir = folder;
+    options.environment = e;
+    options.mergeErrors = true;
+    const ChildRun run = runChild(runuser, {QStringLiteral("-u"), name, QStringLiteral("--"), program}, options);
+    out.ran = run.ended && run.exited;
+    out.exitCode = run.exitCode;
+    out.output = run.output;
     return out;
 }
 

@@ -1,11 +1,11 @@
 #include "OwnServer.h"
 
+#include "ChildProgram.h"
 #include "OtherUser.h"
 
 #include <QCollator>
-#include <QFileInfo>
 #include <QDir>
-#include <QProcess>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -143,12 +143,13 @@ bool OwnServer::run(const QStringList& command)
         args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args;
         program = QStringLiteral("runuser");
     }
-    QProcess p;
-    p.setWorkingDirectory(m_dir.path());
-    p.start(program, args);
-    if (p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+    ChildOptions options(180000);
+    options.workingDir = m_dir.path();
+    const ChildRun run = runChild(program, args, options);
+    if (run.ok())
         return true;
-    m_error = QStringLiteral("%1 failed: %2").arg(command.first(), QString::fromLocal8Bit(p.readAllStandardError()));
+    m_error = QStringLiteral("%1 failed: %2")
+                  .arg(command.first(), run.started ? QString::fromLocal8Bit(run.errors) : run.why);
     return false;
 }
 

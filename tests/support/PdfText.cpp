@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
-#include <QProcess>
+#include "ChildProgram.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -10,11 +11,9 @@ namespace qotest {
 
 QString pdfText(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const ChildRun run = runChild(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")},
+                                  ChildOptions(30000));
+    return run.ok() ? QString::fromUtf8(run.output) : QString();
 }
 
 QStringList pdfPages(const QString& file)
@@ -31,11 +30,11 @@ namespace qotest {
 
 QList<PdfWord> pdfWords(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    const ChildRun run = runChild(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")},
+                                  ChildOptions(30000));
+    if (!run.ok())
         return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = QString::fromUtf8(run.output);
     static const QRegularExpression tag(
         QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
                        "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));

@@ -1,5 +1,6 @@
 #include "Restore.h"
 
+#include "ChildProgram.h"
 #include "TestDb.h"
 #include "billing/sales/SaleBillStore.h"
 #include "core/LoginState.h"
@@ -11,7 +12,6 @@
 #include "shell/backup/BackupSettings.h"
 #include "weighbridge/challan/ChallanSave.h"
 
-#include <QProcess>
 #include <QSqlQuery>
 
 namespace qotest {
@@ -39,22 +39,17 @@ QStringList takeBackup(const QString& folder, QString* why)
 
 int shell(const QString& dir, const QString& commands, QString* output)
 {
-    QProcess p;
-    p.setWorkingDirectory(dir);
+    ChildOptions options(600000);
+    options.workingDir = dir;
     // The server as the commands name it: nothing of it in the environment.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    options.environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE"})
-        env.remove(QLatin1String(name));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("sh"), {QStringLiteral("-e"), QStringLiteral("-c"), commands});
-    if (!p.waitForFinished(600000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        options.environment->remove(QLatin1String(name));
+    options.mergeErrors = true;
+    const ChildRun run =
+        runChild(QStringLiteral("sh"), {QStringLiteral("-e"), QStringLiteral("-c"), commands}, options);
+    *output = QString::fromUtf8(run.output);
+    return run.ended && run.exited ? run.exitCode : -1;
 }
 
 QString psqlOnServer()

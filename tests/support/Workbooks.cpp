@@ -1,10 +1,10 @@
 #include "Workbooks.h"
 
+#include "ChildProgram.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,15 +15,15 @@ namespace {
 
 bool run(const QString& program, const QStringList& args, QString* why)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(30000)) {
-        *why = program + QStringLiteral(" could not be started: ") + p.errorString();
+    ChildOptions options(300000);
+    options.mergeErrors = true;
+    const ChildRun run = runChild(program, args, options);
+    if (!run.started) {
+        *why = run.why;
         return false;
     }
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        *why = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
+    if (!run.ok()) {
+        *why = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(run.output);
         return false;
     }
     return true;

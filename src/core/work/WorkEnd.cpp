@@ -99,12 +99,15 @@ void endWorks(std::vector<EndingWork> works)
         }
     };
     const bool onFile = std::all_of(works.cbegin(), works.cend(), [](const EndingWork& w) { return w.onFile; });
+    // A wait of its own: no other call is out on it, so it is never refused.
     platform::ServerCalls calls;
-    calls.setWords([&works](qint64 waitedMs) { return waitWords(works, waitedMs); });
-    calls.run(
-        ended, platform::stationWaitSeconds() * 1000,
-        onFile ? platform::ServerDoing::SavingToFile : platform::ServerDoing::Saving,
-        onFile ? std::function<void()>() : [&cutAll] { cutAll = true; });
+    const platform::CallEnd end =
+        calls.run(ended, platform::stationWaitSeconds() * 1000,
+                  onFile ? platform::ServerDoing::SavingToFile : platform::ServerDoing::Saving,
+                  onFile ? std::function<void()>() : [&cutAll] { cutAll = true; },
+                  {{}, [&works](qint64 waitedMs) { return waitWords(works, waitedMs); }});
+    Q_ASSERT(end != platform::CallEnd::Refused);
+    Q_UNUSED(end);
 }
 
 void endProgram(const QWidget* in, bool quit, int code)
