@@ -2,19 +2,17 @@
 // A printed PDF read back as a customer's scanner would: its text
 // (pdftotext) and the codes found on a page rasterised at a resolution
 // (pdftoppm, zbarimg).
+#include "ChildProgram.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 
 namespace pdfread {
 
 inline QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const qotest::ChildRun run = qotest::runChild(program, args);
+    return run.ended ? QString::fromUtf8(run.output) : QString();
 }
 
 inline QString text(const QString& file)

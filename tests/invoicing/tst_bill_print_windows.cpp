@@ -30,10 +30,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include "PdfText.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTest>
@@ -44,10 +45,7 @@ namespace {
 
 QString pdfText(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return qotest::pdfText(file);
 }
 
 // Clicks the row's bill number, as the clerk picks a row.

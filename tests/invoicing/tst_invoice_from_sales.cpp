@@ -14,10 +14,11 @@
 #include "platform/print/Printers.h"
 
 #include <QComboBox>
+#include "ChildProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,10 +27,7 @@ namespace {
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(qotest::runChild(program, args).output);
 }
 
 using qotest::WindowDriver;

@@ -323,9 +323,20 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, reportedWithTheFile);
         QFETCH(bool, reportedWithout);
+        // The sanitizer sees a race only when the two accesses fall within
+        // its history of each other, which a busy machine can spread apart:
+        // a case whose race is to be seen is run again, up to three times,
+        // before its silence counts. A report where none is to be seen
+        // fails at once.
         QString with, without;
-        const int withFile = reportsOf(name, true, &with);
-        const int withoutFile = reportsOf(name, false, &without);
+        const auto reports = [&name](bool withFile, bool expected, QString* output) {
+            int count = reportsOf(name, withFile, output);
+            for (int again = 0; again < 2 && expected && count == 0; ++again)
+                count = reportsOf(name, withFile, output);
+            return count;
+        };
+        const int withFile = reports(true, reportedWithTheFile, &with);
+        const int withoutFile = reports(false, reportedWithout, &without);
         qInfo("%s: %d reports with the file, %d without", qPrintable(name), withFile, withoutFile);
         QVERIFY2(withFile >= 0, qPrintable(with));
         QVERIFY2(withoutFile >= 0, qPrintable(without));

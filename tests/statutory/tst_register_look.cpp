@@ -22,10 +22,11 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QHeaderView>
+#include "ChildProgram.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -40,11 +41,12 @@ std::unique_ptr<QWidget> open(const char* name)
 QImage firstPage(const QString& pdf)
 {
     const QString prefix = pdf + QStringLiteral("-page");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
-                                          QStringLiteral("-singlefile"), pdf, prefix});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    const qotest::ChildRun run = qotest::runChild(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, prefix},
+        qotest::ChildOptions(30000));
+    if (!run.ok())
         return {};
     return QImage(prefix + QStringLiteral(".png"));
 }

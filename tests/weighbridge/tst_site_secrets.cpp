@@ -24,10 +24,11 @@
 #include "tst_challan_fixture.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 
+#include "ChildProgram.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,12 +63,11 @@ bool stationFiles()
 QByteArray pgDump(const QString& db)
 {
     const QString bin = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
-    QProcess p;
-    p.start(QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(bin),
-            {QStringLiteral("-h"), qEnvironmentVariable("QO_PG_HOST"), QStringLiteral("-p"),
-             qEnvironmentVariable("QO_PG_PORT"), QStringLiteral("-U"), qEnvironmentVariable("QO_PG_USER"), db});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+    const qotest::ChildRun run = qotest::runChild(
+        QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(bin),
+        {QStringLiteral("-h"), qEnvironmentVariable("QO_PG_HOST"), QStringLiteral("-p"), qEnvironmentVariable("QO_PG_PORT"),
+         QStringLiteral("-U"), qEnvironmentVariable("QO_PG_USER"), db});
+    return run.ok() ? run.output : QByteArray();
 }
 
 } // namespace

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>

@@ -14,8 +14,9 @@
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 #include "weight_slips/WeightSlipWindows.h"
 
+#include "PdfText.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,10 +71,8 @@ void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
     QCOMPARE(opened, QStringLiteral("frmWtPrint"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = qotest::pdfText(pdf);
+    QVERIFY(!text.isEmpty());
     for (const char* seen : {"GJ05XY4321", "32500", "9000", "23500", "23.500", "SHREE BUILDERS", "000001",
                              "DELIVERY CHALLAN"})
         QVERIFY2(text.contains(QLatin1String(seen)), seen);
@@ -128,10 +127,8 @@ void tst_slip_from_windows::quarterPageButtonPrintsTheSavedChallan()
     QCOMPARE(opened, QStringLiteral("frmWtPrintFormat2"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = qotest::pdfText(pdf);
+    QVERIFY(!text.isEmpty());
     for (const char* seen : {"SALES DELIVERY CHALLAN", "000001", "GJ05XY4321", "SHREE BUILDERS", "32.500", "23.500",
                              "GST No : 24AAAAA0000A1Z5"})
         QVERIFY2(text.contains(QLatin1String(seen)), seen);

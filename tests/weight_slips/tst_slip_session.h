@@ -12,7 +12,8 @@
 #include "tst_slip_fixture.h"
 #include "weight_slips/SlipPrintDialog.h"
 
-#include <QProcess>
+#include "PdfText.h"
+
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -75,10 +76,7 @@ inline std::unique_ptr<slips::SlipPrintDialog> openDialog(const slips::SlipProfi
 
 inline QString pdfText(const QString& file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return qotest::pdfText(file);
 }
 
 // The handler for each of the next modal windows.
