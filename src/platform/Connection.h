@@ -131,7 +131,12 @@ public:
     // As forEachRow, the rows of each group (a run of rows with one value in
     // the column groupColumn, by which the query orders first: a day of a
     // register) handed on in the numbers' order of the column numberColumn
-    // (typednumber::Order); the rows of one number keep the query's order.
+    // (typednumber::Order); the rows of one number (a Null one with the
+    // empty ones) by the record's own key, the whole number of the column
+    // keyColumn, so that two passes of one number on one day come in one
+    // order on both engines, whatever order the server read them in; the
+    // rows of one key (a bill's lines) keep the query's order. A keyColumn of
+    // -1 keeps the query's order for the rows of one number.
     // The query stays as it would be without the numbers' order (the date,
     // then the number as text, served by the indexes it had), and one group
     // at a time is held. Each held row is handed on as its values: a text's
@@ -189,7 +194,12 @@ public:
         const QChar* m_texts;
         const QVariant* m_others;
     };
-    bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+    struct NumberOrder {
+        int groupColumn = -1;
+        int numberColumn = -1;
+        int keyColumn = -1;
+    };
+    bool forEachRowByNumber(const QString& sql, const QVariantList& values, const NumberOrder& order,
                             const std::function<bool(const HeldValues&)>& row);
     // The same, each group put in order and handed to `row` by a thread of
     // its own while this thread reads the next (a year's register: the rows
@@ -200,7 +210,7 @@ public:
     // thread at a time, and is done with once this returns, so what it made
     // is read after. A `row` answering false stops the reading; a read that
     // fails ends once the group handed on before is done.
-    bool forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+    bool forEachRowByNumberBeside(const QString& sql, const QVariantList& values, const NumberOrder& order,
                                   const std::function<bool(const HeldValues&)>& row);
     // The rows in the query's order, a few thousand at a time handed to
     // `row` by a thread of their own while this thread reads the next (a

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -123,17 +124,20 @@ struct HeldGroup {
     std::vector<QVariant> others;
     QByteArray numbers;
     std::vector<qsizetype> numberEnds;
+    std::vector<qint64> keys; // each row's own key, when the read names its column
     qsizetype rows = 0;
 
     HeldGroup() { texts.reserve(4096); }
-    // The row's values read from `q`, its number that of the column (none
-    // when the column is -1).
-    void add(const QSqlQuery& q, int columns, int numberColumn)
+    // The row's values read from `q`, its number and key those of the
+    // columns (none when a column is -1).
+    void add(const QSqlQuery& q, int columns, int numberColumn, int keyColumn)
     {
         for (int i = 0; i < columns; ++i) {
             const QVariant v = q.value(i);
             if (i == numberColumn)
                 addNumber(v);
+            if (i == keyColumn)
+                keys.push_back(v.toLongLong());
             Held h{};
             switch (v.isNull() ? QMetaType::UnknownType : v.metaType().id()) {
             case QMetaType::QString: {
@@ -169,7 +173,7 @@ struct HeldGroup {
     // The same read from SQLite's statement standing on the row: no value
     // made for a text, a number or a real, each held as the driver would
     // give it.
-    void add(sqlite3_stmt* st, int columns, int numberColumn, QSql::NumericalPrecisionPolicy policy)
+    void add(sqlite3_stmt* st, int columns, int numberColumn, int keyColumn, QSql::NumericalPrecisionPolicy policy)
     {
         for (int i = 0; i < columns; ++i) {
             Held h{};
@@ -190,6 +194,8 @@ struct HeldGroup {
                 else
                     addNumber(valueOf(st, i, policy));
             }
+            if (i == keyColumn)
+                keys.push_back(sqlite3_column_int64(st, i));
             cells.push_back(h);
         }
         ++rows;
@@ -251,6 +257,7 @@ struct HeldGroup {
         others.clear();
         numbers.resize(0);
         numberEnds.clear();
+        keys.clear();
         rows = 0;
     }
 };
@@ -258,7 +265,9 @@ struct HeldGroup {
 using RowHandler = std::function<bool(const Connection::HeldValues&)>;
 
 // Hands the group's rows to `row` in the numbers' order (in the order read
-// when they have none); false once `row` said stop.
+// when they have none), the rows of one number by their own key when they
+// carry one (the order read between rows of one key: a bill's lines); false
+// once `row` said stop.
 bool handOn(const HeldGroup& group, int columns, const RowHandler& row)
 {
     bool going = true;
@@ -267,8 +276,18 @@ bool handOn(const HeldGroup& group, int columns, const RowHandler& row)
             going = row(group.values(i, columns));
         return going;
     }
-    const std::vector<qsizetype> order =
+    std::vector<qsizetype> order =
         typednumber::Ordered(group.rows, [&group](qsizetype i) { return group.numberAt(i); });
+    if (!group.keys.empty()) {
+        const auto byKey = [&group](qsizetype a, qsizetype b) { return group.keys[size_t(a)] < group.keys[size_t(b)]; };
+        for (auto from = order.begin(); from != order.end();) {
+            const QByteArrayView number = group.numberAt(*from);
+            auto to = std::find_if(from + 1, order.end(), [&](qsizetype i) { return group.numberAt(i) != number; });
+            if (to - from > 1)
+                std::stable_sort(from, to, byKey);
+            from = to;
+        }
+    }
     for (size_t i = 0; i < order.size() && going; ++i)
         going = row(group.values(order[i], columns));
     return going;
@@ -369,7 +388,7 @@ constexpr qsizetype kRowsAtOnce = 2048;
 // by a thread of their own. A groupColumn of -1: groups of kRowsAtOnce
 // rows; a numberColumn of -1: the rows in the order read.
 bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
-                  const RowHandler& row, bool beside)
+                  int keyColumn, const RowHandler& row, bool beside)
 {
     int columns = 0;
     HeldGroup group;
@@ -402,9 +421,9 @@ bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values
         if (groupEnds && !handGroup())
             return false;
         if (st)
-            group.add(st, columns, numberColumn, policy);
+            group.add(st, columns, numberColumn, keyColumn, policy);
         else
-            group.add(q, columns, numberColumn);
+            group.add(q, columns, numberColumn, keyColumn);
         return true;
     });
     // The last group: by the thread when there is one, else here.
@@ -421,20 +440,20 @@ bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values
 
 } // namespace
 
-bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, const NumberOrder& order,
                                     const std::function<bool(const HeldValues&)>& row)
 {
-    return readByNumber(*this, sql, values, groupColumn, numberColumn, row, false);
+    return readByNumber(*this, sql, values, order.groupColumn, order.numberColumn, order.keyColumn, row, false);
 }
 
-bool Connection::forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn,
-                                          int numberColumn, const std::function<bool(const HeldValues&)>& row)
+bool Connection::forEachRowByNumberBeside(const QString& sql, const QVariantList& values, const NumberOrder& order,
+                                          const std::function<bool(const HeldValues&)>& row)
 {
-    return readByNumber(*this, sql, values, groupColumn, numberColumn, row, true);
+    return readByNumber(*this, sql, values, order.groupColumn, order.numberColumn, order.keyColumn, row, true);
 }
 
 bool Connection::forEachRowBeside(const QString& sql, const QVariantList& values,
                                   const std::function<bool(const HeldValues&)>& row)
 {
-    return readByNumber(*this, sql, values, -1, -1, row, true);
+    return readByNumber(*this, sql, values, -1, -1, -1, row, true);
 }

@@ -123,6 +123,24 @@ QString Dialect::numberOrder(const QString& expr, bool descending) const
     return numberKey(expr) + collated + way + QStringLiteral(", ") + expr + collated + way;
 }
 
+QString Dialect::valueOrder(const QString& expr, bool descending) const
+{
+    return numCast(expr) + (descending ? QStringLiteral(" DESC, ") : QStringLiteral(", "))
+           + numberOrder(expr, descending);
+}
+
+QString Dialect::textOrder(const QString& expr, bool descending) const
+{
+    const QString way = descending ? QStringLiteral(" DESC") : QString();
+    return QStringLiteral("COALESCE(%1, '')").arg(expr) + (isPg() ? QStringLiteral(" COLLATE \"C\"") : QString()) + way
+           + QStringLiteral(", %1 IS NOT NULL").arg(expr) + way;
+}
+
+QString Dialect::caselessOrder(const QString& expr) const
+{
+    return textOrder(QStringLiteral("UPPER(%1)").arg(expr)) + QStringLiteral(", ") + textOrder(expr);
+}
+
 QString Dialect::serialOrder(const QString& expr, bool descending) const
 {
     return numCast(expr) + (descending ? QStringLiteral(" DESC") : QString());

@@ -59,6 +59,21 @@ public:
     // row (a book's serials of a year, which the program numbers): by the
     // serial's value, served by an index on the value (numCast).
     QString serialOrder(const QString& expr, bool descending = false) const;
+    // A range of passes by their numbers' value (numCast: "+4" is pass 4, so
+    // a month of passes 1 to 1645 ends at 1645), the numbers' order between
+    // texts of one value: the terms of an ORDER BY whose first row is the
+    // range's first pass (its last, descending).
+    QString valueOrder(const QString& expr, bool descending = false) const;
+    // The terms of an ORDER BY of a text column (a name, a unit, a place):
+    // its empties first (Null, then the empty text), then the texts in the
+    // order of their characters' codes, the same on both engines whatever a
+    // server's collation (SQLite's own order; COLLATE "C" on PostgreSQL);
+    // turned round, descending. Rows of one text follow the terms after
+    // these, which end with the record's own key.
+    QString textOrder(const QString& expr, bool descending = false) const;
+    // The same with letter case ignored first ("Ram" before "RAM TRADERS"),
+    // the texts that differ in case alone then in textOrder's order.
+    QString caselessOrder(const QString& expr) const;
     // Appended to an ascending ORDER BY column: Nulls before every value on
     // both engines (SQLite does so by itself).
     QString nullsFirst() const { return isPg() ? QStringLiteral(" NULLS FIRST") : QString(); }

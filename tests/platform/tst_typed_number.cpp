@@ -358,7 +358,7 @@ private slots:
             QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_days (Id, Day, Num) VALUES (?, ?, ?)"), {id, day, num}));
         const QString sql = QStringLiteral("SELECT Id, Day, Num FROM qo_days ORDER BY Day, Num, Id DESC");
         QStringList read;
-        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const Connection::HeldValues& q) {
+        QVERIFY(cn.forEachRowByNumber(sql, {}, {1, 2}, [&](const Connection::HeldValues& q) {
             read << q.value(1).toString() + QLatin1Char(':') + q.value(2).toString() + QLatin1Char('#')
                         + q.value(0).toString();
             return true;
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(read, (QStringList{"1:99#6", "1:99#3", "1:101#1", "1:1000#2", "1:C99999#5", "1:C100000#4", "2:9#8",
                                     "2:10#7", "3:1#9"}));
         read.clear();
-        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const Connection::HeldValues& q) {
+        QVERIFY(cn.forEachRowByNumber(sql, {}, {1, 2}, [&](const Connection::HeldValues& q) {
             read << q.value(2).toString();
             return read.size() < 7;
         }));
@@ -410,7 +410,8 @@ private slots:
                 r.threads.insert(std::this_thread::get_id());
                 return r.rows.size() != stopAt;
             };
-            r.ok = beside ? cn.forEachRowByNumberBeside(sql, {}, 1, 2, row) : cn.forEachRowByNumber(sql, {}, 1, 2, row);
+            r.ok = beside ? cn.forEachRowByNumberBeside(sql, {}, {1, 2}, row)
+                          : cn.forEachRowByNumber(sql, {}, {1, 2}, row);
             return r;
         };
         for (const int stopAt : {-1, 1, kPerDay, kPerDay + 1, 5 * kPerDay + 17}) {
@@ -476,8 +477,14 @@ private slots:
         };
         using Read = std::function<bool(const std::function<bool(const Connection::HeldValues&)>&)>;
         const QList<std::pair<const char*, Read>> reads{
-            {"by number", [&](const auto& row) { return cn.forEachRowByNumber(sql, {}, 0, 2, row); }},
-            {"by number beside", [&](const auto& row) { return cn.forEachRowByNumberBeside(sql, {}, 0, 0, row); }},
+            {"by number",
+             [&](const auto& row) {
+                 return cn.forEachRowByNumber(sql, {}, {0, 2}, row);
+             }},
+            {"by number beside",
+             [&](const auto& row) {
+                 return cn.forEachRowByNumberBeside(sql, {}, {0, 0}, row);
+             }},
             {"beside", [&](const auto& row) { return cn.forEachRowBeside(sql, {}, row); }},
         };
         for (const auto& [name, read] : reads) {
@@ -534,8 +541,8 @@ private slots:
                 ids << q.value(0).toInt();
                 return true;
             };
-            QVERIFY2(beside ? cn.forEachRowByNumberBeside(sql, {}, 1, 2, row)
-                            : cn.forEachRowByNumber(sql, {}, 1, 2, row),
+            QVERIFY2(beside ? cn.forEachRowByNumberBeside(sql, {}, {1, 2}, row)
+                            : cn.forEachRowByNumber(sql, {}, {1, 2}, row),
                      qPrintable(cn.errorText()));
             QCOMPARE(ids, (QList<int>{2, 1, 4, 3, 5, 7, 6}));
         }

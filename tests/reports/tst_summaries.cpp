@@ -275,8 +275,8 @@ private slots:
     // a party named earlier) still count. RAM TRADERS' DUST of 1 May sums to
     // -2 (challans 2 and 15), the column earned by SHREE BUILDERS' challan 5
     // of 3 May. A material the materials lack (29, challan 16) is a column
-    // without a heading, where the engine sorts a material without an order
-    // number: first on SQLite, last on PostgreSQL.
+    // without a heading, first as every list puts what has no order number,
+    // on both engines.
     void materialColumnsOfThePeriod_data()
     {
         QTest::addColumn<int>("engine");
@@ -285,9 +285,8 @@ private slots:
         for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
             if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
                 continue;
-            const bool pg = e == qotest::Engine::PostgreSQL;
-            const auto cols = [pg](const QString& unlisted, const QString& dust, const QString& mm) {
-                return pg ? dust + mm + unlisted : unlisted + dust + mm;
+            const auto cols = [](const QString& unlisted, const QString& dust, const QString& mm) {
+                return unlisted + dust + mm;
             };
             QTest::newRow(qPrintable(qotest::engineName(e)))
                 << int(e)

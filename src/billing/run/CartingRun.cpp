@@ -75,7 +75,8 @@ std::vector<CartingParty> CartingParties(Connection& cn, const QDate& from, cons
         sql += QStringLiteral(" AND p.invtype = ?");
         values << invType;
     }
-    const bool good = cn.forEachRow(sql + QStringLiteral(" ORDER BY p.pname, p.pcode"), values, [&](const QSqlQuery& q) {
+    sql += QStringLiteral(" ORDER BY %1, p.pcode").arg(cn.dialect().textOrder(QStringLiteral("p.pname")));
+    const bool good = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         parties.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                            q.value(4).toString()});
         return true;

@@ -50,9 +50,10 @@ std::vector<CashCustomerRow> CashCustomersToBill(Connection& cn, const QDate& fr
 {
     std::vector<CashCustomerRow> rows;
     const bool good = cn.forEachRow(
-        QStringLiteral("SELECT DISTINCT c.cashcode, a.name FROM royal c JOIN CASHmast a ON a.ID = c.cashcode "
+        QStringLiteral("SELECT c.cashcode, a.name FROM royal c JOIN CASHmast a ON a.ID = c.cashcode "
                        "WHERE COALESCE(c.rpno, '') <> '' AND c.dbc = 'ROYL' AND c.Date BETWEEN ? AND ? "
-                       "AND COALESCE(c.BILLNO, '') = '' ORDER BY a.name, c.cashcode"),
+                       "AND COALESCE(c.BILLNO, '') = '' GROUP BY c.cashcode, a.name ORDER BY %1, c.cashcode")
+            .arg(cn.dialect().textOrder(QStringLiteral("a.name"))),
         {DateToDb(from), DateToDb(to)}, [&](const QSqlQuery& q) {
             rows.push_back({q.value(0).toInt(), q.value(1).toString()});
             return true;

@@ -53,10 +53,12 @@ std::vector<PlaceRow> PlaceRows(Connection& cn, const QDate& from, const QDate& 
 {
     std::vector<PlaceRow> rows;
     const bool good = cn.forEachRow(
-        QStringLiteral("SELECT DISTINCT c.Pcode, a.pname, a.GSTNo, a.invtype, c.Place FROM royal c "
+        QStringLiteral("SELECT c.Pcode, a.pname, a.GSTNo, a.invtype, c.Place FROM royal c "
                        "JOIN pmast a ON a.pcode = c.Pcode WHERE c.Date BETWEEN ? AND ? AND a.actype <> 10 "
-                       "AND COALESCE(c.BILLNO, '') = ''%1 ORDER BY a.pname, c.Place, c.Pcode")
-            .arg(withoutPassNo ? QString() : QStringLiteral(" AND COALESCE(c.rpno, '') <> ''")),
+                       "AND COALESCE(c.BILLNO, '') = ''%1 GROUP BY c.Pcode, a.pname, a.GSTNo, a.invtype, c.Place "
+                       "ORDER BY %2, %3, c.Pcode")
+            .arg(withoutPassNo ? QString() : QStringLiteral(" AND COALESCE(c.rpno, '') <> ''"),
+                 cn.dialect().textOrder(QStringLiteral("a.pname")), cn.dialect().textOrder(QStringLiteral("c.Place"))),
         {DateToDb(from), DateToDb(to)}, [&](const QSqlQuery& q) {
             rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                             q.value(4).toString()});

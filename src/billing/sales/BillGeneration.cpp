@@ -114,10 +114,11 @@ std::vector<BillingParty> BillingParties(Connection& cn, const QString& yearCode
 {
     std::vector<BillingParty> parties;
     bool good = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT DISTINCT c.PartyMid, b.Name, b.GSTTinNo FROM RoyaltyPass c "
+    QSqlQuery q = cn.query(QStringLiteral("SELECT c.PartyMid, b.Name, b.GSTTinNo FROM RoyaltyPass c "
                                           "LEFT JOIN PartyMaster b ON b.Id = c.PartyMid "
                                           "WHERE c.YearId = ? AND c.InvoiceNo = '-' AND c.Date BETWEEN ? AND ? "
-                                          "ORDER BY b.Name, c.PartyMid"),
+                                          "GROUP BY c.PartyMid, b.Name, b.GSTTinNo ORDER BY %1, c.PartyMid")
+                               .arg(cn.dialect().textOrder(QStringLiteral("b.Name"))),
                            {yearCode, DateToDb(from), DateToDb(to)}, &good);
     if (ok)
         *ok = good;

@@ -60,7 +60,9 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent)
 
 void frmBillGenCarting::firstShown()
 {
-    fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11 ORDER BY pname"),
+    fillChoosingFirst(cmbPcodec,
+                      QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11 ORDER BY %1, pcode")
+                          .arg(CnYear().dialect().textOrder(QStringLiteral("pname"))),
                       QStringLiteral("pcode"));
     helpOnF1(cmbPcodec, QStringLiteral("Sales A/c Help"), QStringLiteral("SELECT pname, pcode FROM pmast"));
     showNextNumber();

@@ -58,7 +58,7 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     ViewQuery = SqlCond(QStringLiteral("SELECT Id, Invno, Date, BillBookNo, (SELECT pname FROM pmast WHERE pcode = "
                                        "CSAL.Pcode) AS customer, Amount FROM CSAL WHERE dbc = 'CSAL' "
                                        "ORDER BY Date, ")
-                        + CnYear().dialect().numberOrder(QStringLiteral("Invno")));
+                        + CnYear().dialect().numberOrder(QStringLiteral("Invno")) + QStringLiteral(", Id"));
 
     QWidget* f = form();
     auto* g = new QGridLayout(f);
@@ -217,12 +217,16 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
 void frmCSale::fillCombos()
 {
     Connection& cn = connection();
-    entry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pname")), true,
-                      QStringLiteral("pcode"), nullptr, &cn);
+    entry().FillCombo(cmbPcode,
+                      SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY %1, pcode")
+                                  .arg(cn.dialect().textOrder(QStringLiteral("pname")))),
+                      true, QStringLiteral("pcode"), nullptr, &cn);
     entry().FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pcode")), true,
                       QStringLiteral("pcode"), nullptr, &cn);
-    entry().FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstTypeC ORDER BY Tname")), true,
-                      QStringLiteral("Type"), nullptr, &cn);
+    entry().FillCombo(cmbType,
+                      SqlCond(QStringLiteral("SELECT Tname, Type FROM GstTypeC ORDER BY %1, Type")
+                                  .arg(cn.dialect().textOrder(QStringLiteral("Tname")))),
+                      true, QStringLiteral("Type"), nullptr, &cn);
 }
 
 void frmCSale::Display(Recordset& r)

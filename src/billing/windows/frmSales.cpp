@@ -56,7 +56,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     ViewQuery = SqlCond(QStringLiteral("SELECT a.Id, a.InvoiceNo, a.Date, b.Name AS Bill_Party_Name, a.BillAmt AS "
                                        "Bill_Amount, a.TotalTon, a.totalTrips FROM Sale a LEFT JOIN PartyMaster b "
                                        "ON b.Id = a.Pmid WHERE a.YearId = ? ORDER BY a.Date, ")
-                            + CnYear().dialect().numberOrder(QStringLiteral("a.InvoiceNo")),
+                            + CnYear().dialect().numberOrder(QStringLiteral("a.InvoiceNo")) + QStringLiteral(", a.Id"),
                         {ls().YearCode});
 
     QWidget* f = form();

@@ -69,10 +69,11 @@ bool SalesBillReader::forEachListed(const QDate& from, const QDate& to,
                                     const std::function<void(const BillListRow&)>& row, QString* error) const
 {
     const bool ok = m_cn.forEachRow(
-        QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, s.ToDate FROM Sale s "
-                       "LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? AND s.Date BETWEEN ? AND ? "
-                       "ORDER BY ")
-            + m_cn.dialect().numberOrder(QStringLiteral("s.InvoiceNo"), true),
+        QStringLiteral(
+            "SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, s.ToDate FROM Sale s "
+            "LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? AND s.Date BETWEEN ? AND ? "
+            "ORDER BY ")
+            + m_cn.dialect().numberOrder(QStringLiteral("s.InvoiceNo"), true) + QStringLiteral(", s.Id DESC"),
         {m_yearId, from, to}, [&](const QSqlQuery& q) {
             row({q.value(0).toInt(), text(q, 1), DateFromDb(q.value(2)), text(q, 3), dec(q, 4), dec(q, 5),
                  DateFromDb(q.value(6)), DateFromDb(q.value(7))});
@@ -166,10 +167,13 @@ bool SalesBillReader::readLines(InvoiceRecord& b, QString* error) const
         b.lines.push_back({text(q, 0), text(q, 1), text(q, 2), text(q, 3), dec(q, 4), text(q, 5), dec(q, 6),
                            dec(q, 7), dec(q, 8)});
 
-    QSqlQuery sums = m_cn.query(QStringLiteral("SELECT i.Name, l.Unit, SUM(l.Qty) FROM SaleIled l LEFT JOIN ItemMaster i "
-                                               "ON i.Id = l.Imid WHERE l.SaleId = ? GROUP BY l.Unit, i.Name, i.OrderNo "
-                                               "ORDER BY i.OrderNo, i.Name"),
-                                {b.id}, &ok);
+    QSqlQuery sums =
+        m_cn.query(QStringLiteral("SELECT i.Name, l.Unit, SUM(l.Qty) FROM SaleIled l LEFT JOIN ItemMaster i "
+                                  "ON i.Id = l.Imid WHERE l.SaleId = ? GROUP BY l.Unit, i.Name, i.OrderNo "
+                                  "ORDER BY i.OrderNo%1, %2, %3")
+                       .arg(m_cn.dialect().nullsFirst(), m_cn.dialect().textOrder(QStringLiteral("i.Name")),
+                            m_cn.dialect().textOrder(QStringLiteral("l.Unit"))),
+                   {b.id}, &ok);
     if (!ok)
         return fail(m_cn, error);
     while (sums.next())

@@ -29,11 +29,11 @@ frmCMast::frmCMast(QWidget* parent) : MasterWindow(parent)
     Table = QStringLiteral("CompanyMast");
     KeyField = QStringLiteral("CCode");
     Caption = QStringLiteral("Company Master");
-    // The portal password is never listed.
-    ViewQuery = SqlCond(QStringLiteral("SELECT CCode, CName, Add1, Add2, Add3, Phone, TINNo FROM CompanyMast "
-                                       "ORDER BY CName"));
     CentreOnLoad = false;
     Cn = &CnMain();
+    // The portal password is never listed.
+    ViewQuery = SqlCond(QStringLiteral("SELECT CCode, CName, Add1, Add2, Add3, Phone, TINNo FROM CompanyMast ORDER BY ")
+                        + connection().dialect().textOrder(QStringLiteral("CName")) + QStringLiteral(", CCode"));
     buildForm();
 }
 

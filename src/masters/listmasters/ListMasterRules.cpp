@@ -10,8 +10,7 @@ namespace listmaster {
 bool loadList(Connection& cn, const ListKind& kind, QStringList* out)
 {
     const QString column = QString::fromLatin1(kind.column);
-    const QString tail =
-        kind.ordered ? QString() : QStringLiteral("ORDER BY UPPER(%1), %1").arg(column);
+    const QString tail = kind.ordered ? QString() : QStringLiteral("ORDER BY ") + cn.dialect().caselessOrder(column);
     return ColumnValues(cn, QString::fromLatin1(kind.table), column, {}, {}, tail, out);
 }
 

@@ -60,7 +60,7 @@ SqlCond containmentQuery(const SqlCond& query, const QString& text, const SqlCon
     cond = cond && filter;
     // In the order of the names with case ignored, the same on both engines
     // (a plain ORDER BY puts every capital first on SQLite and in the C locale).
-    return SqlCond(query.sql + cond.where() + QStringLiteral(" ORDER BY UPPER(%1), %1").arg(first),
+    return SqlCond(query.sql + cond.where() + QStringLiteral(" ORDER BY ") + d.caselessOrder(first),
                    query.values + cond.values);
 }
 

@@ -21,7 +21,8 @@ frmIMast::frmIMast(QWidget* parent) : MasterWindow(parent)
     Table = QStringLiteral("ItemMaster");
     KeyField = QStringLiteral("Id");
     Caption = QStringLiteral("Item Master");
-    ViewQuery = SqlCond(QStringLiteral("SELECT Id, OrderNo, Name, ShortName, GST_P FROM ItemMaster ORDER BY Name"));
+    ViewQuery = SqlCond(QStringLiteral("SELECT Id, OrderNo, Name, ShortName, GST_P FROM ItemMaster ORDER BY ")
+                        + connection().dialect().textOrder(QStringLiteral("Name")) + QStringLiteral(", Id"));
     UsedChecks = {{QStringLiteral("RoyaltyPass"), QStringLiteral("ImId")},
                   {QStringLiteral("SaleIled"), QStringLiteral("ImId")}};
 

@@ -25,8 +25,9 @@ frmPMast::frmPMast(QWidget* parent) : MasterWindow(parent)
     Table = QStringLiteral("PartyMaster");
     KeyField = QStringLiteral("Id");
     Caption = QStringLiteral("Party Master");
-    ViewQuery = SqlCond(QStringLiteral("SELECT Id, Name, Add1, Add2, Add3, PhoneNo, Gsttinno FROM PartyMaster "
-                                       "ORDER BY Name"));
+    ViewQuery =
+        SqlCond(QStringLiteral("SELECT Id, Name, Add1, Add2, Add3, PhoneNo, Gsttinno FROM PartyMaster ORDER BY ")
+                + connection().dialect().textOrder(QStringLiteral("Name")) + QStringLiteral(", Id"));
     UsedChecks = {{QStringLiteral("RoyaltyPass"), QStringLiteral("PartyMId")},
                   {QStringLiteral("Sale"), QStringLiteral("PmId")}};
     HandBackOnDrillDown = true;
@@ -81,10 +82,16 @@ QWidget* frmPMast::firstField() const { return txtName; }
 
 void frmPMast::fillCombos()
 {
-    entry().FillCombo(cmbCity, SqlCond(QStringLiteral("SELECT DISTINCT City FROM PartyMaster ORDER BY City")), false,
-                      QString(), nullptr, Cn);
-    entry().FillCombo(cmbState, SqlCond(QStringLiteral("SELECT Name, Id FROM StateMast ORDER BY Name")), true,
-                      QStringLiteral("Id"), nullptr, Cn);
+    const Dialect& d = connection().dialect();
+    entry().FillCombo(cmbCity,
+                      SqlCond(QStringLiteral("SELECT City FROM PartyMaster GROUP BY City ORDER BY ")
+                              + d.textOrder(QStringLiteral("City"))),
+                      false, QString(), nullptr, Cn);
+    entry().FillCombo(
+        cmbState,
+        SqlCond(
+            QStringLiteral("SELECT Name, Id FROM StateMast ORDER BY %1, Id").arg(d.textOrder(QStringLiteral("Name")))),
+        true, QStringLiteral("Id"), nullptr, Cn);
 }
 
 void frmPMast::loadRecords()

@@ -1,5 +1,7 @@
 #include "frmPlaceMaster.h"
 
+#include "platform/Connection.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -7,7 +9,8 @@ frmPlaceMaster::frmPlaceMaster(QWidget* parent)
     : NameMasterWindow("frmPlaceMaster", QStringLiteral("PlaceMaster"), QStringLiteral("Place Master"),
                        QStringLiteral("Place :"), QStringLiteral("Place"), parent)
 {
-    ViewQuery = SqlCond(QStringLiteral("SELECT Id, Name FROM PlaceMaster ORDER BY Name"));
+    ViewQuery = SqlCond(QStringLiteral("SELECT Id, Name FROM PlaceMaster ORDER BY ")
+                        + connection().dialect().textOrder(QStringLiteral("Name")) + QStringLiteral(", Id"));
 }
 
 void frmPlaceMaster::Display(Recordset& r)

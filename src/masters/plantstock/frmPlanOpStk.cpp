@@ -60,8 +60,9 @@ QWidget* frmPlanOpStk::firstField() const { return cmbPcode; }
 void frmPlanOpStk::fillCombos()
 {
     entry().FillCombo(cmbPcode,
-                      SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name")), true,
-                      QStringLiteral("Id"), nullptr, Cn);
+                      SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY %1, Id")
+                                  .arg(connection().dialect().textOrder(QStringLiteral("Name")))),
+                      true, QStringLiteral("Id"), nullptr, Cn);
     if (cmbPcode->count() > 0) {
         cmbPcode->setCurrentIndex(0);
         int key = 0;

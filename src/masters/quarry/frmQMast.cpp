@@ -26,7 +26,8 @@ frmQMast::frmQMast(QWidget* parent) : MasterWindow(parent)
     KeyField = QStringLiteral("Id");
     Caption = QStringLiteral("Quarry Master");
     // The portal password is never listed.
-    ViewQuery = SqlCond(QStringLiteral("SELECT Id, Name, WebLogin, MobileNo, WebLink FROM MinesMaster ORDER BY Name"));
+    ViewQuery = SqlCond(QStringLiteral("SELECT Id, Name, WebLogin, MobileNo, WebLink FROM MinesMaster ORDER BY ")
+                        + connection().dialect().textOrder(QStringLiteral("Name")) + QStringLiteral(", Id"));
     UsedChecks = {{QStringLiteral("RoyaltyPass"), QStringLiteral("MMid")}};
 
     QWidget* f = form();
@@ -73,8 +74,10 @@ QWidget* frmQMast::firstField() const { return txtName; }
 
 void frmQMast::fillCombos()
 {
-    entry().FillCombo(cmbMcode, SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster ORDER BY Name")), true,
-                      QStringLiteral("Id"), nullptr, Cn);
+    entry().FillCombo(cmbMcode,
+                      SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster ORDER BY %1, Id")
+                                  .arg(connection().dialect().textOrder(QStringLiteral("Name")))),
+                      true, QStringLiteral("Id"), nullptr, Cn);
 }
 
 void frmQMast::loadRecords()

@@ -21,7 +21,8 @@ frmStateMast::frmStateMast(QWidget* parent) : MasterWindow(parent)
     Table = QStringLiteral("StateMast");
     KeyField = QStringLiteral("ID");
     Caption = QStringLiteral("State Master");
-    ViewQuery = SqlCond(QStringLiteral("SELECT ID, Name, StateNo AS StateCode FROM StateMast ORDER BY Name"));
+    ViewQuery = SqlCond(QStringLiteral("SELECT ID, Name, StateNo AS StateCode FROM StateMast ORDER BY ")
+                        + connection().dialect().textOrder(QStringLiteral("Name")) + QStringLiteral(", ID"));
     UseMoveRecordN = true;
     EscapeCancels = true;
     cmdFirst->setText(QStringLiteral("&Top"));

@@ -28,7 +28,8 @@ TaxTypeWindow::TaxTypeWindow(const char* name, const QString& table, const QStri
     Table = table;
     KeyField = QStringLiteral("ID");
     Caption = caption;
-    ViewQuery = SqlCond(QStringLiteral("SELECT ID, Type, Tname, stp, Cstp, form FROM %1 ORDER BY Tname").arg(table));
+    ViewQuery = SqlCond(QStringLiteral("SELECT ID, Type, Tname, stp, Cstp, form FROM %1 ORDER BY %2, ID")
+                            .arg(table, connection().dialect().textOrder(QStringLiteral("Tname"))));
     ViewCaption = caption;
     UseMoveRecordN = true;
 

@@ -3,6 +3,7 @@
 #include "masters/base/MasterFields.h"
 
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 #include "platform/TypedText.h"
 
 #include <QLabel>
@@ -12,7 +13,8 @@ VehicleMasterWindow::VehicleMasterWindow(const char* name, const QString& table,
     : NameMasterWindow(name, table, QStringLiteral("Vehicle Master"), QStringLiteral("Vehicle No :"),
                        QStringLiteral("Vehicle No"), parent)
 {
-    ViewQuery = SqlCond(QStringLiteral("SELECT Id, VehicalNo, TareWeight FROM %1 ORDER BY VehicalNo").arg(table));
+    ViewQuery = SqlCond(QStringLiteral("SELECT Id, VehicalNo, TareWeight FROM %1 ORDER BY %2, Id")
+                            .arg(table, connection().dialect().textOrder(QStringLiteral("VehicalNo"))));
     keepsNoInvisibleMarks(txtName); // a vehicle number is a code
     // The tare may be typed with its unit ("12000 kg"): its leading number counts.
     txtTare = masters::textBox(form(), "txtTare", 10, true);

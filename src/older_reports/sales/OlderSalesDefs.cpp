@@ -15,10 +15,15 @@ namespace {
 
 constexpr int Lft = GridAlign::LeftCentre, Rgt = GridAlign::RightCentre;
 
+// The parties of `sql` (their name and code as p.pname and p.pcode, up to
+// its ORDER BY) by name, then by code.
 FilterDef keyedList(const char* name, const char* label, const QString& sql)
 {
-    return {QLatin1String(name), QLatin1String(label), {}, QStringLiteral("pcode"),
-            [sql](const FillScope&) { return SqlCond(sql); }};
+    return {QLatin1String(name), QLatin1String(label), {}, QStringLiteral("pcode"), [sql](const FillScope& f) {
+                return SqlCond(
+                    sql
+                    + QStringLiteral(" ORDER BY %1, p.pcode").arg(f.dialect().textOrder(QStringLiteral("p.pname"))));
+            }};
 }
 
 FilterDef taxTypeList()
@@ -55,13 +60,15 @@ ReportDescription salesRegisterDef(std::shared_ptr<SalesRegisterState> state)
     s.columns = {{QStringLiteral("Bill No"), 600, Lft},    {QStringLiteral("Date"), 525, Lft},
                  {QStringLiteral("Party Name"), 1020, Lft}, {QStringLiteral("GST No"), 705, Lft},
                  {QStringLiteral("Bill Amount"), 960, Rgt}, {QStringLiteral("Round"), 645, Rgt}};
-    s.filters = {keyedList("cmbPCode", "Party",
-                           QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 1 OR actype = 3 OR actype = 10 "
-                                          "ORDER BY pname")),
-                 keyedList("cmbPcodec", "Sales A/C.", QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11 ORDER BY pname")),
-                 taxTypeList(),
-                 keyedList("cmbCrnt", "Credit A/C.",
-                           QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype <> 1 AND actype <> 2 ORDER BY pname"))};
+    s.filters = {
+        keyedList("cmbPCode", "Party",
+                  QStringLiteral("SELECT p.pname, p.pcode FROM pmast p WHERE p.actype = 1 OR p.actype = 3 OR "
+                                 "p.actype = 10")),
+        keyedList("cmbPcodec", "Sales A/C.",
+                  QStringLiteral("SELECT p.pname, p.pcode FROM pmast p WHERE p.actype = 11")),
+        taxTypeList(),
+        keyedList("cmbCrnt", "Credit A/C.",
+                  QStringLiteral("SELECT p.pname, p.pcode FROM pmast p WHERE p.actype <> 1 AND p.actype <> 2"))};
     s.controls = {returnClassFrame(true), checkBox(QStringLiteral("chkSalesReturn"), QStringLiteral("Sales Return"), false)};
     s.keepsPeriod = false;
     s.internetCheck = false;
@@ -114,7 +121,7 @@ ReportDescription salesSummaryDef()
                  {QStringLiteral("Party Name"), 3285, Lft},      {QStringLiteral("Sp. Ton"), 870, Rgt},
                  {QStringLiteral("Sp. \nBrass"), 1140, Rgt},     {QStringLiteral("Semi. \nTon"), 975, Rgt},
                  {QStringLiteral("Semi\nBrass"), 1125, Rgt},     {QStringLiteral("Amount"), 1170, Rgt}};
-    s.filters = {keyedList("cmbParty", "Party", QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pname"))};
+    s.filters = {keyedList("cmbParty", "Party", QStringLiteral("SELECT p.pname, p.pcode FROM pmast p"))};
     ControlDef uplak = checkBox(QStringLiteral("chkUpLug"), QStringLiteral("Including Uplack"), false);
     uplak.supervisorOnly = true;
     s.controls = {uplak};
@@ -149,8 +156,8 @@ ReportDescription purchaseRegisterDef()
                  {QStringLiteral("CGST\nAmount"), 1200, Rgt},         {QStringLiteral("SGST\nAmount"), 1080, Rgt},
                  {QStringLiteral("IGST\nAmount"), 1350, Rgt},         {QStringLiteral("Bill\nAmount"), 1080, Rgt}};
     s.filters = {keyedList("cmbPcode", "Party",
-                           QStringLiteral("SELECT DISTINCT p.pname, p.pcode FROM Purc c INNER JOIN pmast p ON c.PCode = p.pcode "
-                                          "ORDER BY p.pname")),
+                           QStringLiteral("SELECT p.pname, p.pcode FROM pmast p WHERE EXISTS (SELECT 1 FROM Purc c "
+                                          "WHERE c.PCode = p.pcode)")),
                  taxTypeList()};
     s.controls = {returnClassFrame(false)};
     s.keepsPeriod = false;

@@ -120,7 +120,7 @@ bool readBills(Connection& cn, const SqlCond& q, int slotCount, const KeyedNames
     // One bill's room kept from row to row.
     Bill b;
     b.taxSlots.resize(size_t(slotCount));
-    return cn.forEachRowByNumberBeside(q.sql, q.values, 2, 1, [&](const Connection::HeldValues& r) {
+    return cn.forEachRowByNumberBeside(q.sql, q.values, {2, 1, 0}, [&](const Connection::HeldValues& r) {
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
         b.date = DateFromDb(r.value(2));

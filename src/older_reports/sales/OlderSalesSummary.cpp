@@ -211,7 +211,7 @@ bool readBillPeriods(Connection& cn, const SalesSummaryFilter& f, std::vector<Bi
     const SqlCond where = billsWhere(f);
     return cn.forEachRowByNumberBeside(QStringLiteral("SELECT s.Id, s.Pcode, s.FDate, s.tDate, s.Date, s.Invno")
                                            + kBillsFrom + where.where() + kBillsOrder,
-                                       where.values, 4, 5, [&](const Connection::HeldValues& q) {
+                                       where.values, {4, 5, 0}, [&](const Connection::HeldValues& q) {
                                            const QDate from = DateFromDb(q.value(2)), to = DateFromDb(q.value(3));
                                            out->push_back({q.value(0).toLongLong(), q.value(1).toInt(),
                                                            from.isValid() ? qint32(from.toJulianDay()) : 0,
@@ -328,7 +328,7 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
             w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
     };
     const SqlCond q = salesSummaryBillsQuery(f);
-    if (!cn.forEachRowByNumberBeside(q.sql, q.values, 2, 1, [&](const Connection::HeldValues& r) {
+    if (!cn.forEachRowByNumberBeside(q.sql, q.values, {2, 1, 0}, [&](const Connection::HeldValues& r) {
             if (!anyBill || r.value(0).toLongLong() != billId) {
                 billDone();
                 anyBill = true;

@@ -74,7 +74,7 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
         t.cells[BAmount] = Cell::money(monthSum);
     };
     // A day's bills in the numbers' order.
-    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 2, 1, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, {2, 1, 0}, [&](const Connection::HeldValues& q) {
         const QVariant party = q.value(3);
         if (!parties.has(party))
             return true;
@@ -167,7 +167,10 @@ FilterDef nameList(const char* name, const QString& label)
     f.name = QLatin1String(name);
     f.label = label;
     f.keyColumn = QStringLiteral("pcode");
-    f.fill = [](const FillScope&) { return SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pname")); };
+    f.fill = [](const FillScope& s) {
+        return SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY %1, pcode")
+                           .arg(s.dialect().textOrder(QStringLiteral("pname"))));
+    };
     return f;
 }
 

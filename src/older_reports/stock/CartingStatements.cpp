@@ -240,7 +240,8 @@ private:
     qint32 m_day = 0;
 };
 
-// The Trunk No's order: the texts as the database orders them, each once.
+// The Trunk No's order: the texts in the one order of texts of both engines
+// (Dialect::textOrder), each once.
 // Bound a few hundred at a time is not enough for one order, so the texts
 // go in one statement while the engine takes that many values; past that
 // the period's own trucks are read in order.
@@ -258,13 +259,16 @@ bool orderOfTrucks(Connection& cn, const CartingStatementRun& run, const QString
         for (const QString& t : trucks)
             values << t;
         return cn.forEachRow(
-            QStringLiteral("SELECT column1 FROM (VALUES %1) AS v ORDER BY column1")
-                .arg(QStringList(trucks.size(), QStringLiteral("(CAST(? AS VARCHAR(50)))")).join(QStringLiteral(", "))),
+            QStringLiteral("SELECT column1 FROM (VALUES %1) AS v ORDER BY %2")
+                .arg(QStringList(trucks.size(), QStringLiteral("(CAST(? AS VARCHAR(50)))")).join(QStringLiteral(", ")),
+                     cn.dialect().textOrder(QStringLiteral("column1"))),
             values, take);
     }
-    return cn.forEachRow(QStringLiteral("SELECT DISTINCT COALESCE(trno, '') FROM Carting WHERE date BETWEEN ? AND ? "
-                                        "ORDER BY 1"),
-                         {DateToDb(run.from), DateToDb(run.to)}, take);
+    return cn.forEachRow(
+        QStringLiteral("SELECT t FROM (SELECT DISTINCT COALESCE(trno, '') AS t FROM Carting WHERE date "
+                       "BETWEEN ? AND ?) v ORDER BY %1")
+            .arg(cn.dialect().textOrder(QStringLiteral("v.t"))),
+        {DateToDb(run.from), DateToDb(run.to)}, take);
 }
 
 // A party's trip in its order: by the truck's rank (when by truck), the
@@ -301,16 +305,16 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
     };
     std::vector<Party> parties;
     ByCode partyAt;
-    if (!cn.forEachRow(
-            QStringLiteral("SELECT pcode, pname FROM pmast WHERE pcode IN (%1) ORDER BY pname, pcode").arg(marks),
-            codes, [&](const QSqlQuery& q) {
-                const qint64 code = q.value(0).toLongLong();
-                if (partyAt.find(code) < 0) {
-                    partyAt.put(code, qint32(parties.size()));
-                    parties.push_back({code, q.value(1).toString(), {}});
-                }
-                return true;
-            }))
+    if (!cn.forEachRow(QStringLiteral("SELECT pcode, pname FROM pmast WHERE pcode IN (%1) ORDER BY %2, pcode")
+                           .arg(marks, cn.dialect().textOrder(QStringLiteral("pname"))),
+                       codes, [&](const QSqlQuery& q) {
+                           const qint64 code = q.value(0).toLongLong();
+                           if (partyAt.find(code) < 0) {
+                               partyAt.put(code, qint32(parties.size()));
+                               parties.push_back({code, q.value(1).toString(), {}});
+                           }
+                           return true;
+                       }))
         return failed();
     // The texts the rows show, kept by the table for as long as it hands
     // rows over (the rows refer to them, Cell::kept).
@@ -503,19 +507,21 @@ namespace {
 // pair probed for its first trip in the period; a few seeks a pair, not a
 // read of the period's trips. The values bound: the period's first day
 // twice, then its last.
-QString partiesAndPlaces()
+QString partiesAndPlaces(const Dialect& d)
 {
     return QStringLiteral(
-        "WITH RECURSIVE s(k, p) AS (SELECT (SELECT MIN(c.pcode) FROM Carting c) - 1, CAST(NULL AS TEXT) "
-        "UNION ALL SELECT CASE WHEN s.p IS NULL THEN (SELECT MIN(c.pcode) FROM Carting c WHERE c.pcode > s.k) "
-        "ELSE s.k END, CASE WHEN s.p IS NULL THEN (SELECT MIN(c.place) FROM Carting c WHERE c.pcode = "
-        "(SELECT MIN(x.pcode) FROM Carting x WHERE x.pcode > s.k)) "
-        "ELSE (SELECT MIN(c.place) FROM Carting c WHERE c.pcode = s.k AND c.place > s.p) END "
-        "FROM s WHERE s.k IS NOT NULL) "
-        "SELECT a.pname, s.p AS place, s.k AS pcode FROM s JOIN pmast a ON a.pcode = s.k "
-        "WHERE CASE WHEN s.p IS NULL THEN (SELECT MIN(c.date) FROM Carting c WHERE c.pcode = s.k AND c.place IS NULL "
-        "AND c.date >= ?) ELSE (SELECT MIN(c.date) FROM Carting c WHERE c.pcode = s.k AND c.place = s.p "
-        "AND c.date >= ?) END <= ? ORDER BY a.pname, s.p IS NULL, s.p, s.k");
+               "WITH RECURSIVE s(k, p) AS (SELECT (SELECT MIN(c.pcode) FROM Carting c) - 1, CAST(NULL AS TEXT) "
+               "UNION ALL SELECT CASE WHEN s.p IS NULL THEN (SELECT MIN(c.pcode) FROM Carting c WHERE c.pcode > s.k) "
+               "ELSE s.k END, CASE WHEN s.p IS NULL THEN (SELECT MIN(c.place) FROM Carting c WHERE c.pcode = "
+               "(SELECT MIN(x.pcode) FROM Carting x WHERE x.pcode > s.k)) "
+               "ELSE (SELECT MIN(c.place) FROM Carting c WHERE c.pcode = s.k AND c.place > s.p) END "
+               "FROM s WHERE s.k IS NOT NULL) "
+               "SELECT a.pname, s.p AS place, s.k AS pcode FROM s JOIN pmast a ON a.pcode = s.k "
+               "WHERE CASE WHEN s.p IS NULL THEN (SELECT MIN(c.date) FROM Carting c WHERE c.pcode = s.k AND c.place IS "
+               "NULL "
+               "AND c.date >= ?) ELSE (SELECT MIN(c.date) FROM Carting c WHERE c.pcode = s.k AND c.place = s.p "
+               "AND c.date >= ?) END <= ? ORDER BY %1, s.p IS NULL, %2, s.k")
+        .arg(d.textOrder(QStringLiteral("a.pname")), d.textOrder(QStringLiteral("s.p")));
 }
 
 ReportDescription statementDef(const QString& key, const QString& caption, const QString& placeCaption, int placeWidth,
@@ -535,11 +541,11 @@ ReportDescription statementDef(const QString& key, const QString& caption, const
                  {QStringLiteral("Rate"), 900, GridAlign::RightCentre},
                  {QStringLiteral("Amount"), 1095, GridAlign::RightCentre}};
     static_assert(TColumns == 10);
-    ControlDef parties = tickList(QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
-                                  QStringLiteral("Party Name"), 2760, QStringLiteral("pcode"), [](const FillScope& s) {
-                                      return SqlCond(partiesAndPlaces(),
-                                                     {DateToDb(s.from), DateToDb(s.from), DateToDb(s.to)});
-                                  });
+    ControlDef parties = tickList(
+        QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
+        QStringLiteral("Party Name"), 2760, QStringLiteral("pcode"), [](const FillScope& s) {
+            return SqlCond(partiesAndPlaces(s.dialect()), {DateToDb(s.from), DateToDb(s.from), DateToDb(s.to)});
+        });
     parties.listColumns = {{QStringLiteral("Sel"), 360}, {QStringLiteral("Party Name"), 2760}, {QStringLiteral("Place"), 1395}};
     // Filled for the period the window opens with, and kept: a new period
     // lists the same parties, their ticks staying.

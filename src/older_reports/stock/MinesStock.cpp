@@ -154,7 +154,10 @@ ReportDescription minesStockDef(std::shared_ptr<MinesStockTotals> totals)
     quarry.keyColumn = QStringLiteral("mcode");
     quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
     quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
-    quarry.fill = [](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname")); };
+    quarry.fill = [](const FillScope& f) {
+        return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY %1, mcode")
+                           .arg(f.dialect().textOrder(QStringLiteral("mname"))));
+    };
     quarry.firstChosenOnOpening = true;
     d.filters = {quarry};
     d.internetCheck = false;

@@ -124,8 +124,9 @@ void rptCartingSalesRep::fillCompanies()
     QComboBox* box = filter(QStringLiteral("cmbCompany"));
     box->setToolTip(QStringLiteral("F2 for Help"));
     box->clear();
-    const bool ok = CnMain().forEachRow(QStringLiteral("SELECT cname, ccode FROM CompanyMast ORDER BY cname"), {},
-                                        [box](const QSqlQuery& q) {
+    const bool ok = CnMain().forEachRow(QStringLiteral("SELECT cname, ccode FROM CompanyMast ORDER BY %1, ccode")
+                                            .arg(CnMain().dialect().textOrder(QStringLiteral("cname"))),
+                                        {}, [box](const QSqlQuery& q) {
                                             box->addItem(q.value(0).toString(), q.value(1).toLongLong());
                                             return true;
                                         });

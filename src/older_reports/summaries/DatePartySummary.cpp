@@ -43,7 +43,11 @@ bool buildDatePartyMaterial(const ReportRun& run, ReportTable& out, QString* err
         + oldersum::salesOnly(run, QStringLiteral("c"))
         + QStringLiteral(" GROUP BY c.Date, c.Pcode, c.Icode, c.rateper) g "
                          "JOIN pmast a ON a.pcode = g.Pcode JOIN imast b ON b.icode = g.Icode "
-                         "ORDER BY g.Date, a.pname, b.iname, g.rateper");
+                         "ORDER BY g.Date, ")
+        + QStringList{cn.dialect().textOrder(QStringLiteral("a.pname")),
+                      cn.dialect().textOrder(QStringLiteral("b.iname")),
+                      cn.dialect().textOrder(QStringLiteral("g.rateper")), QStringLiteral("g.Pcode, g.Icode")}
+              .join(QStringLiteral(", "));
 
     QDate day;
     QString party, material;
@@ -161,9 +165,11 @@ ReportDescription datePartyMaterialDef()
                  {QStringLiteral("Uplack"), 1095, GridAlign::RightCentre},
                  {QStringLiteral("Total Brass"), 1095, GridAlign::RightCentre},
                  {QStringLiteral("Total"), 1200, GridAlign::RightCentre}};
-    s.filters = {FilterDef{QStringLiteral("cmbParty"), QStringLiteral("Party"), {}, oldersum::partyKey(), [](const FillScope&) {
-                               return SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pname"));
-                           }}};
+    s.filters = {FilterDef{
+        QStringLiteral("cmbParty"), QStringLiteral("Party"), {}, oldersum::partyKey(), [](const FillScope& f) {
+            return SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY %1, pcode")
+                               .arg(f.dialect().textOrder(QStringLiteral("pname"))));
+        }}};
     s.internetCheck = false;
     s.sizeColumns = false;
     s.gridKeys = false;

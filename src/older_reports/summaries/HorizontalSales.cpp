@@ -22,10 +22,12 @@ constexpr int kFirstMaterial = 5;
 bool horizontalColumns(Connection& cn, const SqlCond& where, bool everyMaterial,
                        QStringList* names, QString* error)
 {
-    const QString sql = QStringLiteral("SELECT COALESCE(i.SIname, ''), MIN(i.OrderNo) FROM royal r "
-                                       "JOIN imast i ON i.icode = r.Icode WHERE ")
-                        + where.sql + (everyMaterial ? QString() : QStringLiteral(" AND COALESCE(r.rpno, '') <> ''"))
-                        + QStringLiteral(" GROUP BY COALESCE(i.SIname, '') ORDER BY MIN(i.OrderNo), COALESCE(i.SIname, '')");
+    const QString sql =
+        QStringLiteral("SELECT COALESCE(i.SIname, ''), MIN(i.OrderNo) FROM royal r "
+                       "JOIN imast i ON i.icode = r.Icode WHERE ")
+        + where.sql + (everyMaterial ? QString() : QStringLiteral(" AND COALESCE(r.rpno, '') <> ''"))
+        + QStringLiteral(" GROUP BY COALESCE(i.SIname, '') ORDER BY MIN(i.OrderNo)%1, %2")
+              .arg(cn.dialect().nullsFirst(), cn.dialect().textOrder(QStringLiteral("COALESCE(i.SIname, '')")));
     return cn.forEachRow(sql, where.values, [names](const QSqlQuery& q) {
         names->append(q.value(0).toString());
         return true;
@@ -186,13 +188,14 @@ ReportDescription horizontalSalesDef()
                  {QStringLiteral("R.P. No"), 750, GridAlign::RightCentre},
                  {QStringLiteral("Truck No"), 795, GridAlign::LeftCentre},
                  {QStringLiteral("Party Name"), 2805, GridAlign::General}};
-    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Which Party "), {}, oldersum::partyKey(),
-                     [](const FillScope& f) {
-                         return SqlCond(QStringLiteral("SELECT DISTINCT a.pname, c.Pcode AS pcode FROM royal c "
-                                                       "JOIN pmast a ON a.pcode = c.Pcode WHERE c.Date BETWEEN ? AND ? "
-                                                       "ORDER BY a.pname"),
-                                        {DateToDb(f.from), DateToDb(f.to)});
-                     }};
+    FilterDef party{
+        QStringLiteral("cmbParty"), QStringLiteral("Which Party "), {}, oldersum::partyKey(), [](const FillScope& f) {
+            return SqlCond(QStringLiteral("SELECT a.pname, c.Pcode AS pcode FROM royal c JOIN pmast a ON "
+                                          "a.pcode = c.Pcode WHERE c.Date BETWEEN ? AND ? GROUP BY a.pname, "
+                                          "c.Pcode ORDER BY %1, c.Pcode")
+                               .arg(f.dialect().textOrder(QStringLiteral("a.pname"))),
+                           {DateToDb(f.from), DateToDb(f.to)});
+        }};
     party.runsOnChoice = true;
     s.filters = {party};
     ControlDef uplak = checkBox(QStringLiteral("chkUplak"), QStringLiteral("Including Uplak"), false);

@@ -111,11 +111,15 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
                                             .arg(hasPass(QStringLiteral("c")), num)
                                       : QString();
     const QString sql =
-        QStringLiteral("SELECT b.iname, g.Date, g.quantity, b.icode%1 FROM (SELECT c.Icode, c.Date, SUM(%2) AS quantity%3 "
-                       "FROM royal c WHERE ")
-            .arg(rangeAlong ? QStringLiteral(", g.firstPass, g.lastPass, g.passes") : QString(), monthlyQuantity(run), passes)
+        QStringLiteral(
+            "SELECT b.iname, g.Date, g.quantity, b.icode%1 FROM (SELECT c.Icode, c.Date, SUM(%2) AS quantity%3 "
+            "FROM royal c WHERE ")
+            .arg(rangeAlong ? QStringLiteral(", g.firstPass, g.lastPass, g.passes") : QString(), monthlyQuantity(run),
+                 passes)
         + where.sql + oldersum::salesOnly(run, QStringLiteral("c"))
-        + QStringLiteral(" GROUP BY c.Icode, c.Date) g LEFT JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.Date");
+        + QStringLiteral(
+              " GROUP BY c.Icode, c.Date) g LEFT JOIN imast b ON b.icode = g.Icode ORDER BY %1, g.Icode, g.Date")
+              .arg(cn.dialect().textOrder(QStringLiteral("b.iname")));
     // A material's sum of each month, and whether the month had passes.
     struct Months {
         std::vector<Decimal> sums;
@@ -252,9 +256,12 @@ ReportDescription monthlyItemSummaryDef()
 
 ReportDescription partyMonthlyItemSummaryDef()
 {
-    FilterDef party{QStringLiteral("cmbPcode"), QStringLiteral("Party"), {}, QStringLiteral("pcode"), [](const FillScope&) {
-                        return SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype IN (1, 3, 10, 2) ORDER BY pname"));
-                    }};
+    FilterDef party{
+        QStringLiteral("cmbPcode"), QStringLiteral("Party"), {}, QStringLiteral("pcode"), [](const FillScope& f) {
+            return SqlCond(
+                QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype IN (1, 3, 10, 2) ORDER BY %1, pcode")
+                    .arg(f.dialect().textOrder(QStringLiteral("pname"))));
+        }};
     ReportDescription s = monthlyDef(QStringLiteral("rptPMonthlyItemSummary"), QStringLiteral("Party Wise Monthly Sales Summary"),
                                      QStringLiteral("Monthly Material Summary (Party Wise) From "), party);
     s.accepts = [](const ReportRun& run) { return !run.text(QStringLiteral("cmbPcode")).isEmpty(); };

@@ -220,7 +220,7 @@ std::vector<int> Pivot::columnOrder() const
         const std::optional<qint64>& p = x.place.order;
         const std::optional<qint64>& q = y.place.order;
         if (p.has_value() != q.has_value())
-            return p.has_value() == m_def.unorderedLast;
+            return !p.has_value(); // without an order number first, as every list puts its empties
         if (p && *p != *q)
             return *p < *q;
         return x.place.then < y.place.then;

@@ -140,9 +140,6 @@ public:
         // The rows in the order of their keys (compared as texts: a day's
         // key "yyyy-MM-dd"), not in the order their first values came.
         bool rowsByKey = false;
-        // Placed columns without an order number stand after the others
-        // (as PostgreSQL sorts a null), not before them (as SQLite does).
-        bool unorderedLast = false;
     };
     // Where a placed column stands: by its order number, then by `then`.
     struct Place {

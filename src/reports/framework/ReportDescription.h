@@ -18,7 +18,9 @@
 // controls from the run by name, and may call run.progress as it goes.
 #include "ReportColumns.h"
 #include "ReportTable.h"
+
 #include "core/routines/SqlCond.h"
+#include "platform/Dialect.h"
 #include "platform/Ui.h"
 
 #include <QColor>
@@ -49,6 +51,8 @@ struct FillScope {
     QString yearCode; // the financial year's code (YearId)
     bool server = false; // the lists are read from a PostgreSQL server
     bool operator==(const FillScope&) const = default;
+    // The engine the lists are read from (a list's order, Dialect::textOrder).
+    Dialect dialect() const { return Dialect(server ? Dialect::Engine::PostgreSQL : Dialect::Engine::SQLite); }
 };
 
 // A filter combo: its name, label, whether its entries carry keys, and the

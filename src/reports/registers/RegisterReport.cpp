@@ -154,8 +154,8 @@ private:
         QHash<qint64, int>* out = &kept->emplace();
         int rank = 0;
         QString last;
-        const QString sql =
-            QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY COALESCE(Name, ''), Id").arg(master);
+        const QString sql = QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY %2, Id")
+                                .arg(master, cn.dialect().textOrder(QStringLiteral("Name")));
         const bool read = cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
             const QString name = q.value(1).toString();
             if (rank == 0 || name != last)
@@ -216,7 +216,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
     KeptRun days(out);
     // A year's weighings: streamed, a day at a time in the numbers' order of
     // its passes, never held whole besides the rows made.
-    const bool read = cn.forEachRowByNumberBeside(sql, where.values, 2, 6, [&](const Connection::HeldValues& q) {
+    const bool read = cn.forEachRowByNumberBeside(sql, where.values, {2, 6, 0}, [&](const Connection::HeldValues& q) {
         dates.read(q.value(2));
         run.progressAt(dates.date());
         ReportRow& r = list.row(dates.text());

@@ -55,13 +55,18 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
     // The lines in the rows' order, the lines of one row together: a bill's
     // lines of one material, unit, rate and taxes (each line alone when
     // asked) are summed as they come, not grouped by the database and then
-    // sorted again.
+    // sorted again. A bill's rows by material (a material not in the
+    // master first, then the empty names), rate, unit and taxes, the same on
+    // both engines.
+    const Dialect& d = cn.dialect();
     const QString sql =
-        QStringLiteral("SELECT a.Qty, a.Amt, c.Name, a.Unit, a.RateWithoutTax, d.InvoiceNo, d.Date, d.Pmid, d.Id, "
-                       "d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate, a.Vat, a.AddiVat, a.Id "
-                       "FROM (SaleIled a JOIN Sale d ON d.Id = a.SaleId) LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
+        QStringLiteral(
+            "SELECT a.Qty, a.Amt, c.Name, a.Unit, a.RateWithoutTax, d.InvoiceNo, d.Date, d.Pmid, d.Id, "
+            "d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate, a.Vat, a.AddiVat, a.Id "
+            "FROM (SaleIled a JOIN Sale d ON d.Id = a.SaleId) LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
         + where.sql
-        + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax, a.Unit, a.Vat, a.AddiVat")
+        + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, %1, a.RateWithoutTax%3, %2, a.Vat%3, a.AddiVat%3")
+              .arg(d.textOrder(QStringLiteral("c.Name")), d.textOrder(QStringLiteral("a.Unit")), d.nullsFirst())
         + (f.eachLine ? QStringLiteral(", a.Id") : QString());
     // What makes a row: the bill, the material's name, the unit, the rate
     // and the taxes (and the line itself when each line is a row); a null
@@ -87,7 +92,7 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
         row(r);
     };
     // A day's bills in the numbers' order, the lines of a bill together.
-    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 6, 5, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, {6, 5, 8}, [&](const Connection::HeldValues& q) {
         if (!any || !sameRow(q)) {
             flush();
             any = true;

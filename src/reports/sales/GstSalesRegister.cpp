@@ -54,7 +54,7 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
                        "c.InvoiceNo, c.Date FROM Sale c WHERE ")
         + where.sql + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
     // A day's bills in the numbers' order.
-    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 14, 13, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, {14, 13, 11}, [&](const Connection::HeldValues& q) {
         GstRegisterRow r;
         r.tons = Decimal::fromVariant(q.value(0));
         r.basic = Decimal::fromVariant(q.value(1));

@@ -41,16 +41,23 @@ SqlCond partyItemRateQuery(const Dialect& d, const PartyItemRateFilter& f)
         c.sql += QStringLiteral(" AND ") + d.ciEquals(QStringLiteral("c.Place"));
         c.values << f.place;
     }
+    // By party, material, unit and rates, the empties first, a Null rate
+    // before a rate of 0.
+    const auto order = [&d](const QString& a) {
+        return QStringLiteral(
+                   " ORDER BY %1, %2.PartyMid, %3, %4, COALESCE(%2.RatePerTon, 0), %2.RatePerTon IS NOT NULL, "
+                   "COALESCE(%2.WRatePerTon, 0), %2.WRatePerTon IS NOT NULL")
+            .arg(d.textOrder(QStringLiteral("a.Name")), a, d.textOrder(QStringLiteral("b.Name")),
+                 d.textOrder(QStringLiteral("b.Unit")));
+    };
     if (keysFirst)
         c.sql += QStringLiteral(" GROUP BY c.PartyMid, c.Imid, c.RatePerTon, c.WRatePerTon) g "
                                 "LEFT JOIN ItemMaster b ON b.Id = g.Imid LEFT JOIN PartyMaster a ON a.Id = g.PartyMid "
-                                "GROUP BY a.Name, g.PartyMid, b.Name, b.Unit, g.RatePerTon, g.WRatePerTon "
-                                "ORDER BY a.Name, g.PartyMid, b.Name, b.Unit, COALESCE(g.RatePerTon, 0), "
-                                "COALESCE(g.WRatePerTon, 0)");
+                                "GROUP BY a.Name, g.PartyMid, b.Name, b.Unit, g.RatePerTon, g.WRatePerTon")
+                 + order(QStringLiteral("g"));
     else
-        c.sql += QStringLiteral(" GROUP BY a.Name, c.PartyMid, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon "
-                                "ORDER BY a.Name, c.PartyMid, b.Name, b.Unit, COALESCE(c.RatePerTon, 0), "
-                                "COALESCE(c.WRatePerTon, 0)");
+        c.sql += QStringLiteral(" GROUP BY a.Name, c.PartyMid, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon")
+                 + order(QStringLiteral("c"));
     return c;
 }
 

@@ -96,16 +96,21 @@ ReportDescription dailySalesDef()
     s.controls = {
         dailySalesList(QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
                        {{QStringLiteral("Party Name"), 4005}, {QStringLiteral("City"), 1995}}, QStringLiteral("Pmid"),
-                 [](const FillScope& f) {
-                     return SqlCond(QStringLiteral("SELECT DISTINCT b.Name, a.Pmid FROM Sale a LEFT JOIN PartyMaster b "
-                                                   "ON b.Id = a.Pmid WHERE a.Date BETWEEN ? AND ? ORDER BY b.Name"),
-                                    {DateToDb(f.from), DateToDb(f.to)});
-                 }),
+                       [](const FillScope& f) {
+                           return SqlCond(
+                               QStringLiteral(
+                                   "SELECT b.Name, a.Pmid FROM Sale a LEFT JOIN PartyMaster b ON b.Id = "
+                                   "a.Pmid WHERE a.Date BETWEEN ? AND ? GROUP BY b.Name, a.Pmid ORDER BY %1, a.Pmid")
+                                   .arg(f.dialect().textOrder(QStringLiteral("b.Name"))),
+                               {DateToDb(f.from), DateToDb(f.to)});
+                       }),
         dailySalesList(QStringLiteral("chkItem"), QStringLiteral("Select Item"), QStringLiteral("grdItem"),
-                       {{QStringLiteral("Item Name"), 4500}}, QStringLiteral("Imid"), [](const FillScope&) {
-                     return SqlCond(QStringLiteral("SELECT DISTINCT b.Name, a.Imid FROM SaleIled a LEFT JOIN ItemMaster b "
-                                                   "ON b.Id = a.Imid ORDER BY b.Name"));
-                 })};
+                       {{QStringLiteral("Item Name"), 4500}}, QStringLiteral("Imid"), [](const FillScope& f) {
+                           return SqlCond(
+                               QStringLiteral("SELECT b.Name, a.Imid FROM SaleIled a LEFT JOIN ItemMaster b ON b.Id = "
+                                              "a.Imid GROUP BY b.Name, a.Imid ORDER BY %1, a.Imid")
+                                   .arg(f.dialect().textOrder(QStringLiteral("b.Name"))));
+                       })};
     // Neither chosen at first: the summary per bill and material.
     ControlDef layout;
     layout.kind = ControlDef::Kind::Options;
@@ -192,14 +197,19 @@ ReportDescription gstRegisterDef()
                  {QStringLiteral("GST\n(%)"), 1200, R},             {QStringLiteral("CGST\nAmount"), 1080, R},
                  {QStringLiteral("SGST\nAmount"), 1350, R},         {QStringLiteral("IGST\nAmount"), 1080, R},
                  {QStringLiteral("Bill\nAmount"), 1080, R},         {QStringLiteral("Total\nTon"), 1080, R}};
-    s.filters = {{QStringLiteral("cmbPcode"), QStringLiteral("Party"), {}, QStringLiteral("Pmid"),
-                  [](const FillScope&) {
-                      return SqlCond(QStringLiteral("SELECT DISTINCT p.Name, c.Pmid FROM Sale c LEFT JOIN PartyMaster p "
-                                                    "ON p.Id = c.Pmid ORDER BY p.Name"));
-                  }},
-                 {QStringLiteral("cmbType"), QStringLiteral("Tax Type"), {}, QStringLiteral("Type"), [](const FillScope&) {
-                      return SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY ID"));
-                  }}};
+    s.filters = {
+        {QStringLiteral("cmbPcode"),
+         QStringLiteral("Party"),
+         {},
+         QStringLiteral("Pmid"),
+         [](const FillScope& f) {
+             return SqlCond(QStringLiteral("SELECT p.Name, c.Pmid FROM Sale c LEFT JOIN PartyMaster p ON p.Id = "
+                                           "c.Pmid GROUP BY p.Name, c.Pmid ORDER BY %1, c.Pmid")
+                                .arg(f.dialect().textOrder(QStringLiteral("p.Name"))));
+         }},
+        {QStringLiteral("cmbType"), QStringLiteral("Tax Type"), {}, QStringLiteral("Type"), [](const FillScope&) {
+             return SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY ID"));
+         }}};
     s.filters[1].toolTip = QStringLiteral("F1 for Help");
     s.fromLabel = QStringLiteral("From Date");
     s.toLabel = QStringLiteral("To Date");

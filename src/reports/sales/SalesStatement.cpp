@@ -20,7 +20,7 @@ bool readStatement(Connection& cn, const SalesScope& s, const std::function<void
                                        "r.WAmount, r.Imid FROM RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
                         + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo, r.Id");
     // A day's challans in the numbers' order of their passes.
-    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 3, 7, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, {3, 7, 1}, [&](const Connection::HeldValues& q) {
         StatementRow r;
         r.dbc = textOf(q.value(0)).trimmed();
         r.id = q.value(1).toLongLong();
@@ -57,15 +57,14 @@ bool readSummary(Connection& cn, const SalesScope& s, SummaryRates rates,
         groups = rate + QStringLiteral(", ") + diffRate;
     else
         groups = s.quantity == QuantityOption::DiffQty ? diffRate : rate;
-    const QString sql = QStringLiteral("SELECT SUM(r.PassTon), SUM(r.Amount), SUM(r.DifferenceTon), SUM(r.WAmount), "
-                                       "COUNT(*), %1, %2, i.Unit, i.Name, r.Imid "
-                                       "FROM RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
-                            .arg(rates == SummaryRates::Both || s.quantity != QuantityOption::DiffQty ? rate
-                                                                                                       : QStringLiteral("0"),
-                                 rates == SummaryRates::Both || s.quantity == QuantityOption::DiffQty ? diffRate
-                                                                                                       : QStringLiteral("0"))
-                        + where.sql + QStringLiteral(" GROUP BY r.Imid, i.Name, i.Unit, ") + groups
-                        + QStringLiteral(" ORDER BY i.Name, r.Imid, ") + groups;
+    const QString sql =
+        QStringLiteral("SELECT SUM(r.PassTon), SUM(r.Amount), SUM(r.DifferenceTon), SUM(r.WAmount), "
+                       "COUNT(*), %1, %2, i.Unit, i.Name, r.Imid "
+                       "FROM RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
+            .arg(rates == SummaryRates::Both || s.quantity != QuantityOption::DiffQty ? rate : QStringLiteral("0"),
+                 rates == SummaryRates::Both || s.quantity == QuantityOption::DiffQty ? diffRate : QStringLiteral("0"))
+        + where.sql + QStringLiteral(" GROUP BY r.Imid, i.Name, i.Unit, ") + groups + QStringLiteral(" ORDER BY ")
+        + cn.dialect().textOrder(QStringLiteral("i.Name")) + QStringLiteral(", r.Imid, ") + groups;
     // The lines are few (materials times rates): read whole, then the agreed
     // rates looked up for the lines without one.
     QList<SummaryLine> lines;

@@ -212,7 +212,8 @@ bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out,
     QHash<qint64, int> colOf;
     if (!cn.forEachRow(QStringLiteral("SELECT DISTINCT i.OrderNo, r.Imid, i.ShortName FROM RoyaltyPass r "
                                       "LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
-                           + where.sql + QStringLiteral(" ORDER BY i.OrderNo, r.Imid"),
+                           + where.sql + QStringLiteral(" ORDER BY i.OrderNo") + cn.dialect().nullsFirst()
+                           + QStringLiteral(", r.Imid"),
                        where.values, [&](const QSqlQuery& q) {
                            colOf.insert(q.value(1).toLongLong(), int(cols.size()));
                            cols << Column{twoLines(q.value(2).toString()), 1000, kRight};

@@ -152,7 +152,7 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
     DateColumn days(out), tareDays(out), grossDays(out);
     // A long period's weighings: streamed, never held whole besides the rows made.
     // A day's weighings in the numbers' order of their serials.
-    const bool read = cn.forEachRowByNumberBeside(sql, where.values, 1, 3, [&](const Connection::HeldValues& q) {
+    const bool read = cn.forEachRowByNumberBeside(sql, where.values, {1, 3, 2}, [&](const Connection::HeldValues& q) {
         const Decimal g = Decimal::fromVariant(q.value(5)) / kKgPerTon, t = Decimal::fromVariant(q.value(6)) / kKgPerTon,
                       n = Decimal::fromVariant(q.value(7)) / kKgPerTon;
         gross += g;

@@ -134,17 +134,21 @@ bool buildDateVehiclePurchase(const ReportRun& run, ReportTable& out, QString* e
     }
     const CellFormat format = trips ? CellFormat::Whole : CellFormat::Tons;
     // Every truck of the period gets a column, in the trucks' order: the
-    // cells are read truck by truck (the index on the book and the truck
-    // gives them in that order), the rows put in date order here.
+    // cells are read truck by truck (grouped through the index on the book
+    // and the truck, the groups then put in the one order of texts), the
+    // rows put in date order here.
     Pivot::Def def{QStringLiteral("Entry\nDate"), 1095, 950, format,
                    {{QStringLiteral("Total "), 950, format, 0, {}, colours::red()}},
                    QStringLiteral("Total "), colours::red(), true, 0};
     def.rowsByKey = true;
     Pivot pivot(def);
     // A truck's tons and passes of each date; a record without tons counts nowhere.
-    const SqlCond cells(QStringLiteral("SELECT SUM(c.NetWeightTon), COUNT(*), c.Date, c.VehicalNo FROM RoyaltyPass c WHERE ")
-                            + where.sql + QStringLiteral(" GROUP BY c.VehicalNo, c.Date ORDER BY c.VehicalNo, c.Date"),
-                        where.values);
+    const SqlCond cells(
+        QStringLiteral("SELECT SUM(c.NetWeightTon), COUNT(*), c.Date, c.VehicalNo FROM RoyaltyPass c WHERE ")
+            + where.sql
+            + QStringLiteral(" GROUP BY c.VehicalNo, c.Date ORDER BY %1, c.Date")
+                  .arg(cn.dialect().textOrder(QStringLiteral("c.VehicalNo"))),
+        where.values);
     return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
         const QString truck = q.value(3).toString();
         pivot.addColumn(truck, truckHeading(truck));
@@ -188,11 +192,16 @@ bool buildDateItemSales(const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
     const Tons tons = tonsOf(run);
-    Pivot::Def def{QStringLiteral("Date"), 1095, 950, CellFormat::Tons,
+    Pivot::Def def{QStringLiteral("Date"),
+                   1095,
+                   950,
+                   CellFormat::Tons,
                    {{QStringLiteral("Total "), 950, CellFormat::Tons, 0, {}, colours::red(), true},
                     {QStringLiteral("Trips"), 600, CellFormat::Whole, 1, {}, colours::red(), true}},
-                   QStringLiteral("Total "), QColor(0, 0, 0), false, 1};
-    def.unorderedLast = cn.dialect().isPg();
+                   QStringLiteral("Total "),
+                   QColor(0, 0, 0),
+                   false,
+                   1};
     Pivot pivot(def);
     // A material has a column when a challan of it in the period has net
     // tons and the tons summed; the cells sum every challan of the date and
@@ -239,12 +248,20 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
 {
     Connection& cn = *run.cn;
     const Tons tons = tonsOf(run);
-    Pivot::Def def{QStringLiteral("Party Name"), 3000, 950, CellFormat::Tons,
-                   {{QStringLiteral("Total Qty"), 950, CellFormat::Tons, 0, QColor(192, 255, 192), {}, true},
-                    {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
-                    {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
-                   QStringLiteral("Total "), colours::red(), false, 2, 1, colours::blue()};
-    def.unorderedLast = cn.dialect().isPg();
+    Pivot::Def def{
+        QStringLiteral("Party Name"),
+        3000,
+        950,
+        CellFormat::Tons,
+        {{QStringLiteral("Total Qty"), 950, CellFormat::Tons, 0, QColor(192, 255, 192), {}, true},
+         {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
+         {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
+        QStringLiteral("Total "),
+        colours::red(),
+        false,
+        2,
+        1,
+        colours::blue()};
     Pivot pivot(def);
     const QString amount = tons == Tons::Pass   ? QStringLiteral("c.Amount")
                            : tons == Tons::Diff ? QStringLiteral("c.WAmount")
@@ -260,15 +277,18 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
                                             : QStringLiteral("MAX(CASE WHEN COALESCE(%1, 0) > 0 THEN 1 ELSE 0 END)")
                                                   .arg(tonsColumn(tons, QStringLiteral("c")));
     SqlCond cells = bookAndPeriod(kOutward, run, QStringLiteral("c"));
-    cells.sql = QStringLiteral("SELECT SUM(g.tons), SUM(g.amount), SUM(g.trips), p.Name, g.Imid, MAX(g.earns), "
-                               "MIN(i.ShortName), MIN(i.OrderNo) FROM ((SELECT c.PartyMid + 0 AS PartyMid, c.Imid + 0 AS "
-                               "Imid, SUM(%1) AS tons, SUM(%2) AS amount, COUNT(*) AS trips, %3 AS earns FROM RoyaltyPass c "
-                               "WHERE ")
-                    .arg(tonsColumn(tons, QStringLiteral("c")), amount, earns)
-                + cells.sql
-                + QStringLiteral(" GROUP BY c.PartyMid + 0, c.Imid + 0) g LEFT JOIN PartyMaster p ON p.Id = g.PartyMid) "
-                                 "LEFT JOIN ItemMaster i ON i.Id = g.Imid GROUP BY p.Name, i.Name, g.Imid, i.Unit "
-                                 "ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')");
+    cells.sql =
+        QStringLiteral("SELECT SUM(g.tons), SUM(g.amount), SUM(g.trips), p.Name, g.Imid, MAX(g.earns), "
+                       "MIN(i.ShortName), MIN(i.OrderNo) FROM ((SELECT c.PartyMid + 0 AS PartyMid, c.Imid + 0 AS "
+                       "Imid, SUM(%1) AS tons, SUM(%2) AS amount, COUNT(*) AS trips, %3 AS earns FROM RoyaltyPass c "
+                       "WHERE ")
+            .arg(tonsColumn(tons, QStringLiteral("c")), amount, earns)
+        + cells.sql
+        + QStringLiteral(" GROUP BY c.PartyMid + 0, c.Imid + 0) g LEFT JOIN PartyMaster p ON p.Id = g.PartyMid) "
+                         "LEFT JOIN ItemMaster i ON i.Id = g.Imid GROUP BY p.Name, i.Name, g.Imid, i.Unit "
+                         "ORDER BY ")
+        + cn.dialect().textOrder(QStringLiteral("p.Name")) + QStringLiteral(", ")
+        + cn.dialect().textOrder(QStringLiteral("i.Name")) + QStringLiteral(", g.Imid, i.Unit");
     return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
         const qint64 item = q.value(4).toLongLong();
         const QString column = QString::number(item);

@@ -65,7 +65,9 @@ void frmUserMaster::fillCompanies()
     cmbCompany->clear();
     m_codes.clear();
     bool ok = false;
-    QSqlQuery q = cn().query(QStringLiteral("SELECT ccode, cname FROM CompanyMast ORDER BY cname"), {}, &ok);
+    QSqlQuery q = cn().query(QStringLiteral("SELECT ccode, cname FROM CompanyMast ORDER BY %1, ccode")
+                                 .arg(cn().dialect().textOrder(QStringLiteral("cname"))),
+                             {}, &ok);
     while (ok && q.next()) {
         m_codes.append(q.value(0).toInt());
         cmbCompany->addItem(ValueText(q.value(1)));

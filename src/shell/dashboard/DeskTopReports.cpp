@@ -115,10 +115,11 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
 
     // Columns: the materials sold in the period, in display order.
     bool ok = false;
-    QSqlQuery mats = cn.query(QStringLiteral("SELECT DISTINCT i.icode, i.OrderNo FROM royal r, imast i WHERE ")
-                                  + periodWhere(d, QStringLiteral("r"))
-                                  + QStringLiteral(" AND r.Icode = i.icode ORDER BY i.OrderNo, i.icode"),
-                              periodValues(from, to), &ok);
+    QSqlQuery mats =
+        cn.query(QStringLiteral("SELECT DISTINCT i.icode, i.OrderNo FROM royal r, imast i WHERE ")
+                     + periodWhere(d, QStringLiteral("r"))
+                     + QStringLiteral(" AND r.Icode = i.icode ORDER BY i.OrderNo%1, i.icode").arg(d.nullsFirst()),
+                 periodValues(from, to), &ok);
     if (!ok)
         return failed(cn);
     QStringList headings{QStringLiteral("Party Name")};
@@ -135,12 +136,14 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
     for (int c = 1; c < headings.size(); ++c)
         m.setAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 
-    QSqlQuery q = cn.query(QStringLiteral("SELECT SUM(c.Qty) AS totQty, c.Pcode, p.pname, i.iname "
-                                          "FROM royal c, pmast p, imast i WHERE ")
-                               + periodWhere(d, QStringLiteral("c"))
-                               + QStringLiteral(" AND c.Pcode = p.pcode AND c.Icode = i.icode "
-                                                "GROUP BY c.Pcode, p.pname, i.iname ORDER BY p.pname, i.iname"),
-                           periodValues(from, to), &ok);
+    QSqlQuery q =
+        cn.query(QStringLiteral("SELECT SUM(c.Qty) AS totQty, c.Pcode, p.pname, i.iname "
+                                "FROM royal c, pmast p, imast i WHERE ")
+                     + periodWhere(d, QStringLiteral("c"))
+                     + QStringLiteral(" AND c.Pcode = p.pcode AND c.Icode = i.icode "
+                                      "GROUP BY c.Pcode, p.pname, i.iname ORDER BY %1, %2, c.Pcode")
+                           .arg(d.textOrder(QStringLiteral("p.pname")), d.textOrder(QStringLiteral("i.iname"))),
+                 periodValues(from, to), &ok);
     if (!ok)
         return failed(cn);
 
@@ -209,13 +212,16 @@ SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to,
                     QStringLiteral("Rate"), QStringLiteral("Amount")});
     SummaryResult r;
     bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT SUM(c.Qty) AS grtqty, c.Pcode, a.pname, c.Icode, b.iname, c.rateper "
-                                          "FROM royal c, pmast a, imast b WHERE ")
-                               + periodWhere(d, QStringLiteral("c"))
-                               + QStringLiteral(" AND a.pcode = c.Pcode AND b.icode = c.Icode "
-                                                "GROUP BY c.Pcode, a.pname, c.Icode, b.iname, c.rateper "
-                                                "ORDER BY a.pname, b.iname, c.rateper"),
-                           periodValues(from, to), &ok);
+    QSqlQuery q =
+        cn.query(QStringLiteral("SELECT SUM(c.Qty) AS grtqty, c.Pcode, a.pname, c.Icode, b.iname, c.rateper "
+                                "FROM royal c, pmast a, imast b WHERE ")
+                     + periodWhere(d, QStringLiteral("c"))
+                     + QStringLiteral(" AND a.pcode = c.Pcode AND b.icode = c.Icode "
+                                      "GROUP BY c.Pcode, a.pname, c.Icode, b.iname, c.rateper ORDER BY %1, %2, "
+                                      "%3, c.Pcode, c.Icode")
+                           .arg(d.textOrder(QStringLiteral("a.pname")), d.textOrder(QStringLiteral("b.iname")),
+                                d.textOrder(QStringLiteral("c.rateper"))),
+                 periodValues(from, to), &ok);
     if (!ok)
         return failed(cn);
 

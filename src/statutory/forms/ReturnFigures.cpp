@@ -42,14 +42,14 @@ QString rowsUpTo(Connection& cn, const QString& codeColumn, int codes, const QSt
         .arg(cn.dialect().numCast(QStringLiteral("rpno")), codeColumn, marks.join(QLatin1Char(',')), more);
 }
 
-// The pass number (as stored) of the first or last pass in the numbers'
-// order among the rows of the condition in the period.
+// The pass number (as stored) of the first or last pass by its number's
+// value among the rows of the condition in the period.
 QString passEnd(Connection& cn, const QString& codeColumn, const QString& cond, bool last)
 {
     const QString pn = cn.dialect().numCast(QStringLiteral("rpno"));
     return QStringLiteral("(SELECT rpno FROM royal WHERE %1 = ? AND Date BETWEEN ? AND ? AND %2 ORDER BY %3%4)")
         .arg(codeColumn, cond.contains(QLatin1String("%1")) ? cond.arg(pn) : cond,
-             cn.dialect().numberOrder(QStringLiteral("rpno"), last), cn.dialect().limit(1));
+             cn.dialect().valueOrder(QStringLiteral("rpno"), last), cn.dialect().limit(1));
 }
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }

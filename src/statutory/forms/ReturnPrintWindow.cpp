@@ -157,8 +157,10 @@ void ReturnPrintWindow::load()
     const LoginState& s = ls();
     if (cmbPlace && CnYear().isOpen()) {
         const ClsEntry entry;
-        if (entry.FillCombo(cmbPlace, m_def.placeQuery, true, m_def.placeKey, nullptr, &CnYear()) &&
-            cmbPlace->count() > 0) {
+        const QString places =
+            m_def.placeQuery
+            + QStringLiteral(" ORDER BY %1, %2").arg(CnYear().dialect().textOrder(m_def.placeText), m_def.placeKey);
+        if (entry.FillCombo(cmbPlace, places, true, m_def.placeKey, nullptr, &CnYear()) && cmbPlace->count() > 0) {
             cmbPlace->setCurrentIndex(0);
             int key = 0;
             ComboAutoComplete(cmbPlace, key, true);

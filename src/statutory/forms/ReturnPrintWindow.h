@@ -38,7 +38,8 @@ struct ReturnWindowDef {
     QString caption;
     QSize size;      // twips
     QString placeName, placeLabel; // "cmbPlant", "Plant Name"; empty name: no place box
-    QString placeQuery;            // the list: texts, then keys
+    QString placeQuery;            // the list: texts, then keys (in the order of the texts, then the keys)
+    QString placeText;             // the texts' column
     QString placeKey;              // the keys' column
     QString invalidPlace;          // "Select valid Plant"
     bool typedBoxes = false;       // book numbers and royalty (Form J)

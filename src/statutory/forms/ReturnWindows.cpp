@@ -65,7 +65,8 @@ ReturnWindowDef formF2Def()
     s.size = QSize(4740, 3240);
     s.placeName = QStringLiteral("cmbPlant");
     s.placeLabel = QStringLiteral("Plant Name");
-    s.placeQuery = QStringLiteral("SELECT pname, pcode FROM pmast WHERE Plant = 1 ORDER BY pname");
+    s.placeQuery = QStringLiteral("SELECT pname, pcode FROM pmast WHERE Plant = 1");
+    s.placeText = QStringLiteral("pname");
     s.placeKey = QStringLiteral("pcode");
     s.invalidPlace = QStringLiteral("Select valid Plant");
     s.paperCode = 9;
@@ -89,7 +90,8 @@ ReturnWindowDef formJDef()
     s.name = QStringLiteral("frmFormHPrint");
     s.caption = QStringLiteral("Form-J Printing");
     s.placeLabel = QStringLiteral("Quarry");
-    s.placeQuery = QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname");
+    s.placeQuery = QStringLiteral("SELECT mname, mcode FROM mmast");
+    s.placeText = QStringLiteral("mname");
     s.prepare = [](Connection& cn, const ReturnInput& in) { return formJPrepared(cn, in, false); };
     return s;
 }
@@ -100,7 +102,8 @@ ReturnWindowDef formJLinkedDef()
     s.name = QStringLiteral("frmFormHPrintAvak");
     s.caption = QStringLiteral("Form-H Printing");
     s.placeLabel = QStringLiteral("Mines :");
-    s.placeQuery = QStringLiteral("SELECT mname, mcode FROM mmast WHERE COALESCE(Mcode1, 0) <> 0 ORDER BY mname");
+    s.placeQuery = QStringLiteral("SELECT mname, mcode FROM mmast WHERE COALESCE(Mcode1, 0) <> 0");
+    s.placeText = QStringLiteral("mname");
     s.prepare = [](Connection& cn, const ReturnInput& in) { return formJPrepared(cn, in, true); };
     return s;
 }

@@ -28,14 +28,19 @@ int mineCode(Connection& cn, const QString& text)
     return m ? m->mcode : 0;
 }
 
-FilterDef quarryFilter(const QString& label, const QString& order)
+// The quarries by name (an unnamed one first), else in the order of their codes.
+FilterDef quarryFilter(const QString& label, bool byName)
 {
     FilterDef f;
     f.name = QStringLiteral("cmbMcode");
     f.label = label;
     f.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
     f.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
-    f.fill = [order](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname FROM mmast") + order); };
+    f.fill = [byName](const FillScope& s) {
+        return SqlCond(QStringLiteral("SELECT mname FROM mmast ORDER BY ")
+                       + (byName ? s.dialect().textOrder(QStringLiteral("mname")) + QStringLiteral(", mcode")
+                                 : QStringLiteral("mcode")));
+    };
     f.firstChosenOnOpening = true;
     return f;
 }
@@ -60,7 +65,7 @@ ReportDescription formG2Description(bool supervisorMode)
     if (!supervisorMode)
         for (int i = 0; i < 3; ++i)
             d.columns.append({QString(), 960, GridAlign::RightCentre});
-    FilterDef f = quarryFilter(QStringLiteral("Quarry"), {});
+    FilterDef f = quarryFilter(QStringLiteral("Quarry"), false);
     f.textColour = QColor(0, 0, 192);
     d.filters = {f};
     d.internetCheck = false;
@@ -95,7 +100,7 @@ ReportDescription formG2Description(bool supervisorMode)
         const QString material = QStringLiteral("Black Trap");
         // A day's rows in the numbers' order of their first passes.
         const bool ok = cn.forEachRowByNumberBeside(
-            sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const Connection::HeldValues& q) {
+            sql, {mine, DateToDb(r.from), DateToDb(r.to)}, {1, 2, 0}, [&](const Connection::HeldValues& q) {
                 const Decimal inward = Decimal::fromVariant(q.value(6));
                 const Cell cells[] = {Cell::counter(++n),
                                       Cell::date(DateFromDb(q.value(1))),
@@ -168,8 +173,11 @@ ReportDescription avakDescription()
     FilterDef owner;
     owner.name = QStringLiteral("cmbParty");
     owner.label = QStringLiteral("Owner Name :");
-    owner.fill = [](const FillScope&) { return SqlCond(QStringLiteral("SELECT Pname FROM pmast ORDER BY Pname")); };
-    d.filters = {quarryFilter(QStringLiteral("Mines"), QStringLiteral(" ORDER BY mname")), owner};
+    owner.fill = [](const FillScope& f) {
+        return SqlCond(QStringLiteral("SELECT Pname FROM pmast ORDER BY %1, pcode")
+                           .arg(f.dialect().textOrder(QStringLiteral("Pname"))));
+    };
+    d.filters = {quarryFilter(QStringLiteral("Mines"), true), owner};
     d.internetCheck = false;
     d.drillCode = QStringLiteral("PROD");
     d.headings = [](const ReportRun& r) {
@@ -202,7 +210,7 @@ ReportDescription avakDescription()
         const int columns = std::min(out.columns(), 9);
         const Cell material = Cell::of(QStringLiteral("Blacktrap"));
         DateRun day;
-        const bool ok = cn.forEachRowByNumberBeside(sql, c.values, 1, 2, [&](const Connection::HeldValues& q) {
+        const bool ok = cn.forEachRowByNumberBeside(sql, c.values, {1, 2, 0}, [&](const Connection::HeldValues& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
             const QString pass = q.value(2).toString();
             day.read(q.value(1));

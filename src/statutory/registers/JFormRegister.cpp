@@ -64,7 +64,7 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
     DateRun dates([](const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); });
     KeptRun days(out);
     // A day's passes in the numbers' order.
-    const bool read = cn.forEachRowByNumberBeside(sql, values, 1, 4, [&](const Connection::HeldValues& q) {
+    const bool read = cn.forEachRowByNumberBeside(sql, values, {1, 4, 0}, [&](const Connection::HeldValues& q) {
         const Decimal tons = Decimal::fromVariant(q.value(6));
         ReportRow& r = out.detail(q.value(0).toLongLong());
         dates.read(q.value(1));
@@ -105,14 +105,18 @@ ReportDescription jFormDef(JFormBook book)
                  {QStringLiteral("Destination"), 1500, L}, {QStringLiteral("Sales Price"), 1100, R},
                  {QStringLiteral("Remarks"), 1200, L}};
     if (inward) {
-        FilterDef quarry{kQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("id"),
-                          [](const FillScope&) { return SqlCond(QStringLiteral("SELECT name, id FROM MinesMaster ORDER BY name")); }};
+        FilterDef quarry{kQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("id"), [](const FillScope& f) {
+                             return SqlCond(QStringLiteral("SELECT name, id FROM MinesMaster ORDER BY %1, id")
+                                                .arg(f.dialect().textOrder(QStringLiteral("name"))));
+                         }};
         quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
         quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
         s.filters = {quarry};
     } else {
-        s.filters = {{kPlant, QStringLiteral("Plant Name :"), {}, QStringLiteral("Id"), [](const FillScope&) {
-                          return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
+        s.filters = {{kPlant, QStringLiteral("Plant Name :"), {}, QStringLiteral("Id"), [](const FillScope& f) {
+                          return SqlCond(
+                              QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY %1, Id")
+                                  .arg(f.dialect().textOrder(QStringLiteral("Name"))));
                       }}};
         // The challan type and the DC application number of the form; the
         // register lists every challan of the plant whatever they say.

@@ -33,7 +33,7 @@ bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::Re
     qint64 counter = 0;
     Decimal total;
     // A day's passes in the numbers' order (those of one number as entered).
-    const bool read = cn.forEachRowByNumberBeside(sql, values, 1, 4, [&](const Connection::HeldValues& q) {
+    const bool read = cn.forEachRowByNumberBeside(sql, values, {1, 4, 0}, [&](const Connection::HeldValues& q) {
         const Decimal tons = Decimal::fromVariant(q.value(7));
         Decimal rate = Decimal::fromVariant(q.value(8));
         if (run.partyRate && !q.value(11).isNull()) {

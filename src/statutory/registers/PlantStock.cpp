@@ -111,9 +111,11 @@ ReportDescription plantStockDef()
                  {QStringLiteral("Book\nNo"), 600, R},
                  {QStringLiteral("Total\nSales\n(Ton)"), 1100, R},
                  {QStringLiteral("Closing\nStock\n(Ton)"), 1100, R}};
-    FilterDef plant{kPlantBox, QStringLiteral("Plant Name :"), {}, QStringLiteral("id"), [](const FillScope&) {
-                         return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
-                     }};
+    FilterDef plant{kPlantBox, QStringLiteral("Plant Name :"), {}, QStringLiteral("id"), [](const FillScope& f) {
+                        return SqlCond(
+                            QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY %1, Id")
+                                .arg(f.dialect().textOrder(QStringLiteral("Name"))));
+                    }};
     plant.emptyNote = QStringLiteral("Empty Party Name not Allowed !!!");
     plant.emptyNoteTitle = QStringLiteral("Enter Name");
     plant.leaveHeading = QStringLiteral("Stock Patrak of ");

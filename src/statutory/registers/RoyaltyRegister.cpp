@@ -112,8 +112,10 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
                  {QStringLiteral("Sales\nQuantity"), 1305, R},
                  {QStringLiteral("Closing\nStock"), 1245, R},
                  {QStringLiteral("Royalti Pass No"), 2460, R}};
-    FilterDef quarry{kRegisterQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("mcode"),
-                      [](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname")); }};
+    FilterDef quarry{kRegisterQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("mcode"), [](const FillScope& f) {
+                         return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY %1, mcode")
+                                            .arg(f.dialect().textOrder(QStringLiteral("mname"))));
+                     }};
     quarry.textColour = QColor(0, 0, 192);
     quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
     quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");

@@ -80,17 +80,17 @@ bool readFormHFigures(Connection& cn, const FormHInput& in, const older::Mine& q
         f.outward = Decimal::fromVariant(q.value(2));
         f.difference = Decimal::fromVariant(q.value(3));
     }
-    // The first and last pass of the period in the numbers' order.
+    // The first and last pass of the period by their numbers' value.
     for (const bool last : {false, true}) {
         QVariantList v{from, to};
         if (in.listed)
             v << quarry.mcode;
-        const QVariant pass = cn.scalar(QStringLiteral("SELECT rpno FROM royal WHERE rpno <> '' AND dbc = 'ROYL' AND "
-                                                       "Date BETWEEN ? AND ?")
-                                            + quarryCond + QStringLiteral(" ORDER BY ")
-                                            + cn.dialect().numberOrder(QStringLiteral("rpno"), last)
-                                            + cn.dialect().limit(1),
-                                        v, &ok);
+        const QVariant pass =
+            cn.scalar(QStringLiteral("SELECT rpno FROM royal WHERE rpno <> '' AND dbc = 'ROYL' AND "
+                                     "Date BETWEEN ? AND ?")
+                          + quarryCond + QStringLiteral(" ORDER BY ")
+                          + cn.dialect().valueOrder(QStringLiteral("rpno"), last) + cn.dialect().limit(1),
+                      v, &ok);
         if (!ok)
             return failed();
         (last ? f.lastPass : f.firstPass) = pass.toString();

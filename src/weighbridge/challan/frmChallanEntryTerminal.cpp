@@ -228,8 +228,8 @@ QWidget* frmChallanEntryTerminal::firstField() const { return cmbTruckNo; }
 void frmChallanEntryTerminal::fillPlantList()
 {
     entry().FillCombo(cmbPlant,
-                      SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE isPlant = 1") +
-                              passes::caselessOrder(QStringLiteral("Name"))),
+                      SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE isPlant = 1")
+                              + passes::caselessOrder(&CnYear(), QStringLiteral("Name")) + QStringLiteral(", Id")),
                       true, QStringLiteral("Id"), nullptr, &CnYear());
 }
 
@@ -237,8 +237,10 @@ void frmChallanEntryTerminal::fillYearLists()
 {
     Connection* year = &CnYear();
     passes::fillTalukaAndDistrict(entry(), cmbTaluka, cmbDelDist, year);
-    entry().FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY Name")), false, {},
-                      nullptr, year);
+    entry().FillCombo(cmbSSPRange,
+                      SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY ")
+                              + year->dialect().textOrder(QStringLiteral("Name"))),
+                      false, {}, nullptr, year);
     passes::readNames(this, {{cmbDriverName, QStringLiteral("DriverName")}, {cmbTransName, QStringLiteral("transname")}},
                       *year);
 }
@@ -250,8 +252,8 @@ void frmChallanEntryTerminal::fillCombos()
     Connection* local = &CnLocal();
     local->ensureOpen();
     entry().FillCombo(cmbTruckNo,
-                      SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC") +
-                              passes::caselessOrder(QStringLiteral("Name"))),
+                      SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC")
+                              + passes::caselessOrder(local, QStringLiteral("Name"))),
                       false, {}, nullptr, local);
     passes::fillLocalMasters(entry(), cmbIcode, cmbPcode, cmbPlace, local);
     if (cmbPlant->count() > 0) {

@@ -17,38 +17,43 @@ namespace passes {
 
 void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year)
 {
-    e.FillCombo(taluka, SqlCond(QStringLiteral("SELECT Name FROM TalukaMast ORDER BY Name")), false, {}, nullptr,
-                year);
-    e.FillCombo(district, SqlCond(QStringLiteral("SELECT Name FROM DistMast ORDER BY Name")), false, {}, nullptr,
-                year);
+    const Dialect& d = (year ? *year : CnYear()).dialect();
+    e.FillCombo(taluka, SqlCond(QStringLiteral("SELECT Name FROM TalukaMast ORDER BY ") + d.textOrder(u"Name"_s)),
+                false, {}, nullptr, year);
+    e.FillCombo(district, SqlCond(QStringLiteral("SELECT Name FROM DistMast ORDER BY ") + d.textOrder(u"Name"_s)),
+                false, {}, nullptr, year);
 }
 
-QString caselessOrder(const QString& column)
+QString caselessOrder(const Connection* cn, const QString& column)
 {
-    return QStringLiteral(" ORDER BY UPPER(%1), %1").arg(column);
+    return QStringLiteral(" ORDER BY ") + cn->dialect().caselessOrder(column);
 }
 
 void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local)
 {
-    e.FillCombo(item, SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster") + caselessOrder(u"Iname"_s)), true,
-                QStringLiteral("Icode"), nullptr, local);
-    e.FillCombo(party, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") + caselessOrder(u"Pname"_s)),
+    e.FillCombo(item,
+                SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster") + caselessOrder(local, u"Iname"_s)
+                        + QStringLiteral(", Icode")),
+                true, QStringLiteral("Icode"), nullptr, local);
+    e.FillCombo(party,
+                SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") + caselessOrder(local, u"Pname"_s)
+                        + QStringLiteral(", Pcode")),
                 true, QStringLiteral("Pcode"), nullptr, local);
-    e.FillCombo(place, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster") + caselessOrder(u"Name"_s)), false, {},
-                nullptr, local);
+    e.FillCombo(place, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster") + caselessOrder(local, u"Name"_s)), false,
+                {}, nullptr, local);
 }
 
-SqlCond distinctNames(const QString& column)
+SqlCond distinctNames(const Dialect& d, const QString& column)
 {
     // A Null name is one entry too, first on both engines as Nulls sort
-    // everywhere in the program (Dialect::nullsFirst).
+    // everywhere in the program (Dialect::textOrder).
     return SqlCond(QStringLiteral("WITH RECURSIVE n(v, k) AS (SELECT MIN(%1), 0 FROM RoyaltyPass UNION ALL "
                                   "SELECT (SELECT MIN(%1) FROM RoyaltyPass WHERE %1 > n.v), n.k + 1 FROM n "
                                   "WHERE n.v IS NOT NULL) "
                                   "SELECT v FROM (SELECT v, k FROM n WHERE v IS NOT NULL UNION ALL "
                                   "SELECT NULL, -1 WHERE EXISTS (SELECT 1 FROM RoyaltyPass WHERE %1 IS NULL)) x "
-                                  "ORDER BY k")
-                       .arg(column));
+                                  "ORDER BY %2")
+                       .arg(column, d.textOrder(QStringLiteral("v"))));
 }
 
 void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& boxes, Connection& year)
@@ -58,7 +63,7 @@ void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& box
         feed = new entry::BoxFeed(window);
     QList<entry::BoxFeed::List> lists;
     for (const auto& [box, column] : boxes)
-        lists.push_back({box, distinctNames(column)});
+        lists.push_back({box, distinctNames(year.dialect(), column)});
     if (year.isOpen())
         feed->start(year, lists);
 }

@@ -17,9 +17,10 @@ class QWidget;
 
 namespace passes {
 
-// " ORDER BY UPPER(column), column": a list in the order its completion
-// compares, without regard to case ("Ram" before "RAM TRADERS").
-QString caselessOrder(const QString& column);
+// " ORDER BY" the column's names without regard to case ("Ram" before "RAM
+// TRADERS"), the order its completion compares (Dialect::caselessOrder), on
+// that connection's engine.
+QString caselessOrder(const Connection* cn, const QString& column);
 
 // TalukaMast and DistMast names from that connection.
 void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year);
@@ -28,11 +29,11 @@ void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* dist
 void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local);
 
 // The names written in a RoyaltyPass column (DriverName, transname) of every
-// year and document code, in name order, as SELECT DISTINCT gives them (a
-// Null first, on both engines); read through the column's index one name
-// after another, so that the list costs a look-up per name, not a pass over
-// every weighing.
-SqlCond distinctNames(const QString& column);
+// year and document code, each once, in the one order of texts
+// (Dialect::textOrder: a Null first); read through the column's index one
+// name after another, so that the list costs a look-up per name, not a pass
+// over every weighing.
+SqlCond distinctNames(const Dialect& d, const QString& column);
 // Fills each box with the names of its column from that connection, read
 // while the window answers (entry::BoxFeed, the window's child): a box keeps
 // the text it shows meanwhile (a pass shown, a name typed), its entry chosen

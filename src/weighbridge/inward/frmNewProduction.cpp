@@ -178,15 +178,19 @@ void frmNewProduction::fillCombos()
     Connection* year = &CnYear();
     Connection* local = &CnLocal();
     passes::fillTalukaAndDistrict(e, cmbTaluka, cmbDelDist, year);
-    e.FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM SSPRange ORDER BY Name")), false, {}, nullptr,
-                year);
+    e.FillCombo(cmbSSPRange,
+                SqlCond(QStringLiteral("SELECT Name FROM SSPRange ORDER BY ")
+                        + year->dialect().textOrder(QStringLiteral("Name"))),
+                false, {}, nullptr, year);
     e.FillCombo(cmbTruckNo,
-                SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI") + passes::caselessOrder(QStringLiteral("Name"))),
+                SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI")
+                        + passes::caselessOrder(local, QStringLiteral("Name"))),
                 false, {}, nullptr, local);
     passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
     passes::readNames(this, {{cmbDriverName, QStringLiteral("DriverName")}}, *year);
     e.FillCombo(cmbMcode,
-                SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster") + passes::caselessOrder(QStringLiteral("Name"))),
+                SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster")
+                        + passes::caselessOrder(local, QStringLiteral("Name")) + QStringLiteral(", Id")),
                 true, QStringLiteral("Id"), nullptr, local);
 }
 

@@ -102,8 +102,8 @@ void frmChallanEntryTerminalLocal::fillPlantList()
     Connection* local = &CnLocal();
     local->ensureOpen();
     entry().FillCombo(cmbPlant,
-                      SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") +
-                              passes::caselessOrder(QStringLiteral("Pname"))),
+                      SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster")
+                              + passes::caselessOrder(local, QStringLiteral("Pname")) + QStringLiteral(", Pcode")),
                       true, QStringLiteral("Pcode"), nullptr, local);
 }
 

@@ -46,7 +46,8 @@ frmPrintSetting::frmPrintSetting(QWidget* parent) : EntryWindow(parent)
     RecordLines = {{QStringLiteral("PSETM"), QStringLiteral("MastId"), QString(), {}}};
     Caption = QStringLiteral("Preprinted Print Setting");
     Cn = &CnMain();
-    ViewQuery = SqlCond(QStringLiteral("SELECT ID, PrintName FROM PSET ORDER BY PrintName"));
+    ViewQuery = SqlCond(QStringLiteral("SELECT ID, PrintName FROM PSET ORDER BY ")
+                        + connection().dialect().textOrder(QStringLiteral("PrintName")) + QStringLiteral(", ID"));
     setWindowTitle(Caption);
 
     auto* lay = new QVBoxLayout(form());
