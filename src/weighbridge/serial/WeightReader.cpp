@@ -1,13 +1,14 @@
 #include "WeightReader.h"
 
-#include "LineSettings.h"
 #include "MsCommRow.h"
+#include "PortThread.h"
 #include "platform/AppEnv.h"
 
-#include <QSerialPort>
 #include <QSettings>
+#include <QThread>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -61,23 +62,19 @@ WeightReader::~WeightReader() { close(); }
 
 void WeightReader::close()
 {
-    if (m_port && m_port->isOpen())
-        m_port->close();
-    m_port.reset();
+    if (m_thread) {
+        m_link.reset();
+        m_worker = nullptr;
+        PortThread::retire(std::exchange(m_thread, nullptr));
+    }
+    m_open = false;
+    m_received.clear();
     m_fresh = false;
 }
 
-bool WeightReader::isOpen() const { return m_port && m_port->isOpen(); }
+bool WeightReader::isOpen() const { return m_open; }
 
-bool WeightReader::portFailed() const
-{
-    const QSerialPort::SerialPortError e = m_port->error();
-    return e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
-}
-
-bool WeightReader::isConnected() const { return isOpen() && !portFailed(); }
-
-qint64 WeightReader::bytesWaiting() const { return isOpen() ? m_port->bytesAvailable() : 0; }
+bool WeightReader::isConnected() const { return m_open; }
 
 void WeightReader::setUp(const ReaderConfig& config)
 {
@@ -85,61 +82,57 @@ void WeightReader::setUp(const ReaderConfig& config)
     m_config = config;
     m_device = devicePathForPort(config.commPort);
     m_frames.setInputLength(config.inputLen);
-    openPort();
-}
-
-void WeightReader::openPort()
-{
-    m_notes.clear();
     m_frames.reset();
-    m_sinceOpen.start();
-    m_port = std::make_unique<QSerialPort>();
-    m_port->setPortName(m_device);
-    // Opened first: a setting the device refuses then fails on its own
-    // instead of keeping the port shut.
-    if (!m_port->open(QIODevice::ReadOnly)) {
-        m_notes << QStringLiteral("port %1 not opened: %2").arg(m_device, m_port->errorString());
-        return;
-    }
-    if (const std::optional<LineSettings> s = parseLineSettings(m_config.setting))
-        m_notes << applyLineSettings(*m_port, *s);
-    else
-        m_notes << QStringLiteral("settings \"%1\" not understood").arg(m_config.setting);
-    // The receive buffer holds at most InBufferSize bytes (0 or less: no limit).
-    m_port->setReadBufferSize(m_config.inBufferSize > 0 ? m_config.inBufferSize : 0);
-    // OutBufferSize, RThreshold and ParityReplace have no counterpart here:
-    // nothing is sent, the receive event is not used, and parity errors are
-    // passed on as the driver delivers them.
-    check(m_port->setRequestToSend(true), QStringLiteral("RTS on"));
-    check(m_port->setDataTerminalReady(true), QStringLiteral("DTR on"));
-    check(m_port->setFlowControl(QSerialPort::NoFlowControl), QStringLiteral("no handshaking"));
-    m_port->clearError();
+    m_notes.clear();
+    m_told = false;
+    m_link = std::make_unique<QObject>();
+    m_worker = new PortWorker(m_device, m_config);
+    m_thread = new PortThread(m_worker);
+    m_worker->waitFor(m_thread->takeTurn(m_device));
+    m_worker->moveToThread(m_thread);
+    QObject::connect(m_worker, &PortWorker::attempted, m_link.get(),
+                     [this](bool open, const QStringList& notes) { opened(open, notes); }, Qt::QueuedConnection);
+    QObject::connect(m_worker, &PortWorker::received, m_link.get(),
+                     [this](const QByteArray& bytes) { m_received += bytes; }, Qt::QueuedConnection);
+    QObject::connect(m_worker, &PortWorker::lost, m_link.get(), [this] { lost(); }, Qt::QueuedConnection);
+    QObject::connect(m_thread, &QThread::started, m_worker, &PortWorker::begin, Qt::DirectConnection);
+    m_thread->start();
 }
 
-void WeightReader::check(bool ok, const QString& what)
+void WeightReader::opened(bool open, const QStringList& notes)
 {
-    if (!ok)
-        m_notes << QStringLiteral("%1 refused: %2").arg(what, m_port->errorString());
+    m_notes = notes;
+    m_told = true;
+    m_frames.reset();
+    m_received.clear();
+    m_open = open;
+    if (m_changed)
+        m_changed();
+}
+
+void WeightReader::lost()
+{
+    // A device that went away is let go; its thread tries the port again
+    // now and then.
+    m_open = false;
+    m_fresh = false;
+    m_received.clear();
+    if (m_changed)
+        m_changed();
 }
 
 void WeightReader::tick()
 {
     if (!isConnected()) {
-        // A device that went away is let go; the port is tried again now
-        // and then, never on every tick.
-        if (isOpen())
-            m_port->close();
-        m_fresh = false;
-        if (m_port && m_sinceOpen.isValid() && m_sinceOpen.elapsed() >= ReopenMs)
-            openPort();
-        return;
-    }
-    const QByteArray got = m_port->readAll();
-    if (portFailed()) {
-        m_port->close();
         m_fresh = false;
         return;
     }
+    if (m_received.isEmpty())
+        return;
+    const QByteArray got = std::exchange(m_received, {});
+    // Room in the receive buffer again for what was taken.
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, n = got.size()] { worker->taken(n); }, Qt::QueuedConnection);
     const QList<QByteArray> frames = m_frames.feed(got);
     if (frames.isEmpty())
         return;
