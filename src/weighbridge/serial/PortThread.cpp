@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 #include <mutex>
 #include <vector>
 
@@ -32,10 +33,13 @@ void letGoEnded()
     std::vector<PortThread*> ended;
     {
         std::lock_guard<std::mutex> hold(g_retiredLock);
-        const auto running = std::partition(g_retired.begin(), g_retired.end(),
-                                            [](PortThread* t) { return !t->isFinished(); });
-        ended.assign(running, g_retired.end());
-        g_retired.erase(running, g_retired.end());
+        // Told by the thread's own end (seen by ThreadSanitizer too), then
+        // waited for the rest of QThread's ending.
+        const auto firstEnded = std::partition(g_retired.begin(), g_retired.end(), [](PortThread* t) {
+            return t->ended().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        });
+        ended.assign(firstEnded, g_retired.end());
+        g_retired.erase(firstEnded, g_retired.end());
     }
     for (PortThread* t : ended) {
         t->wait();
@@ -52,7 +56,8 @@ void waitRetired()
         g_waitedAtTheEnd = false;
     }
     for (PortThread* t : left)
-        if (t->wait(QDeadlineTimer(kEndWaitMs)))
+        if (t->ended().wait_for(std::chrono::milliseconds(kEndWaitMs)) == std::future_status::ready
+            && t->wait(QDeadlineTimer(kEndWaitMs)))
             delete t;
 }
 
@@ -69,7 +74,22 @@ void WeightReader::setOpeningObserver(std::function<void(const QString& device)>
     g_openingObserver = std::move(observer);
 }
 
-PortWorker::PortWorker(const QString& device, const ReaderConfig& config) : m_device(device), m_config(config) {}
+PortWorker::PortWorker(const QString& device, const ReaderConfig& config, std::shared_ptr<PortNews> news)
+    : m_device(device), m_config(config), m_news(std::move(news))
+{
+}
+
+void PortWorker::tell(PortNews::Item item)
+{
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> hold(m_news->lock);
+        wake = m_news->items.empty();
+        m_news->items.push_back(std::move(item));
+    }
+    if (wake)
+        emit news();
+}
 
 PortWorker::~PortWorker()
 {
@@ -109,7 +129,7 @@ void PortWorker::attempt()
     if (!m_port->open(QIODevice::ReadOnly)) {
         notes << QStringLiteral("port %1 not opened: %2").arg(m_device, m_port->errorString());
         m_port.reset();
-        emit attempted(false, notes);
+        tell({PortNews::Kind::Attempted, false, notes, {}});
         m_retry->start();
         return;
     }
@@ -135,7 +155,7 @@ void PortWorker::attempt()
         if (failedError(e))
             lose();
     });
-    emit attempted(true, notes);
+    tell({PortNews::Kind::Attempted, true, notes, {}});
     readSome();
 }
 
@@ -151,7 +171,8 @@ void PortWorker::readSome()
         const QByteArray got = m_port->read(std::min<qint64>(room, std::max<qint64>(m_port->bytesAvailable(), 0)));
         if (!got.isEmpty()) {
             m_held += got.size();
-            emit received(got);
+            // A copy of the program's own: the port's buffer stays the port's.
+            tell({PortNews::Kind::Received, true, {}, QByteArray(got.constData(), got.size())});
         }
     }
     if (m_port && m_port->isOpen() && failedError(m_port->error()))
@@ -166,13 +187,18 @@ void PortWorker::lose()
     // one of its own signals.
     m_port->close();
     m_held = 0;
-    emit lost();
+    tell({PortNews::Kind::Lost, false, {}, {}});
     m_retry->start();
 }
 
-void PortWorker::taken(qint64 bytes)
+void PortWorker::roomMade()
 {
-    m_held = std::max<qint64>(0, m_held - bytes);
+    qint64 taken = 0;
+    {
+        const std::lock_guard<std::mutex> hold(m_news->lock);
+        taken = std::exchange(m_news->taken, 0);
+    }
+    m_held = std::max<qint64>(0, m_held - taken);
     readSome();
 }
 

@@ -14,9 +14,29 @@
 
 #include <future>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QSerialPort;
 class QTimer;
+
+// What the port's thread tells the reader's thread, in order, under a lock
+// of the program's own (which ThreadSanitizer sees; the event a queued call
+// posts only wakes the reader): each attempt to open the port and its
+// notes, the bytes read, the port lost. The other way, the bytes the
+// reader has taken since (room in the receive buffer again).
+struct PortNews {
+    enum class Kind { Attempted, Received, Lost };
+    struct Item {
+        Kind kind = Kind::Received;
+        bool open = false;
+        QStringList notes;
+        QByteArray bytes;
+    };
+    std::mutex lock;
+    std::vector<Item> items;
+    qint64 taken = 0;
+};
 
 // Lives on the port's thread; made on the window's thread and moved there
 // before the thread starts, deleted by the thread as it ends (the port
@@ -24,34 +44,35 @@ class QTimer;
 class PortWorker : public QObject {
     Q_OBJECT
 public:
-    PortWorker(const QString& device, const ReaderConfig& config);
+    PortWorker(const QString& device, const ReaderConfig& config, std::shared_ptr<PortNews> news);
     ~PortWorker() override;
 
     // The first attempt (the thread's start), once the thread that had the
     // device before has let it go (`after`, see PortThread::takeTurn).
     void begin();
     void waitFor(std::shared_future<void> after) { m_after = std::move(after); }
-    // The window's thread took `bytes` of what was handed to it: room for as
-    // many more (the bytes handed on and not yet taken stay within the
-    // configured receive buffer).
-    void taken(qint64 bytes);
+    // The reader's thread took bytes of what was handed to it (PortNews::
+    // taken): room for as many more (the bytes handed on and not yet taken
+    // stay within the configured receive buffer).
+    void roomMade();
 
 signals:
-    // After every attempt to open the port: whether it opened, and the notes
-    // of its setting up (a setting refused, or why it did not open).
-    void attempted(bool open, const QStringList& notes);
-    void received(const QByteArray& bytes);
-    // The open port failed (the device went away): it is closed and tried
-    // again after WeightReader::ReopenMs.
-    void lost();
+    // Something was added to the news while they were empty.
+    void news();
 
 private:
+    // After every attempt to open the port: whether it opened, and the notes
+    // of its setting up (a setting refused, or why it did not open). After a
+    // port lost (the device went away) it is closed and tried again after
+    // WeightReader::ReopenMs.
+    void tell(PortNews::Item item);
     void attempt();
     void readSome();
     void lose();
 
     const QString m_device;
     const ReaderConfig m_config;
+    const std::shared_ptr<PortNews> m_news;
     std::unique_ptr<QSerialPort> m_port;
     QTimer* m_retry = nullptr;
     qint64 m_held = 0; // handed on and not yet taken
@@ -66,6 +87,8 @@ public:
     // goes and comes again, or a reader set up anew, opens the port once the
     // earlier thread has closed it, never against its lock.
     std::shared_future<void> takeTurn(const QString& device);
+    // Ready once the thread has let its port go (its worker deleted).
+    std::shared_future<void> ended() const { return m_ended; }
     // Asks the thread to end and lets it end by itself: the window's thread
     // never waits for a port's opening. The threads still running at the
     // program's end are waited for then (a few seconds at most).

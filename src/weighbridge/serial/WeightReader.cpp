@@ -65,6 +65,7 @@ void WeightReader::close()
     if (m_thread) {
         m_link.reset();
         m_worker = nullptr;
+        m_news.reset();
         PortThread::retire(std::exchange(m_thread, nullptr));
     }
     m_open = false;
@@ -86,17 +87,38 @@ void WeightReader::setUp(const ReaderConfig& config)
     m_notes.clear();
     m_told = false;
     m_link = std::make_unique<QObject>();
-    m_worker = new PortWorker(m_device, m_config);
+    m_news = std::make_shared<PortNews>();
+    m_worker = new PortWorker(m_device, m_config, m_news);
     m_thread = new PortThread(m_worker);
     m_worker->waitFor(m_thread->takeTurn(m_device));
     m_worker->moveToThread(m_thread);
-    QObject::connect(m_worker, &PortWorker::attempted, m_link.get(),
-                     [this](bool open, const QStringList& notes) { opened(open, notes); }, Qt::QueuedConnection);
-    QObject::connect(m_worker, &PortWorker::received, m_link.get(),
-                     [this](const QByteArray& bytes) { m_received += bytes; }, Qt::QueuedConnection);
-    QObject::connect(m_worker, &PortWorker::lost, m_link.get(), [this] { lost(); }, Qt::QueuedConnection);
+    QObject::connect(m_worker, &PortWorker::news, m_link.get(), [this] { takeNews(); }, Qt::QueuedConnection);
     QObject::connect(m_thread, &QThread::started, m_worker, &PortWorker::begin, Qt::DirectConnection);
     m_thread->start();
+}
+
+void WeightReader::takeNews()
+{
+    std::vector<PortNews::Item> items;
+    {
+        const std::lock_guard<std::mutex> hold(m_news->lock);
+        items.swap(m_news->items);
+    }
+    for (PortNews::Item& item : items) {
+        if (!m_news)
+            return; // closed by a handler meanwhile
+        switch (item.kind) {
+            case PortNews::Kind::Attempted:
+                opened(item.open, item.notes);
+                break;
+            case PortNews::Kind::Received:
+                m_received += item.bytes;
+                break;
+            case PortNews::Kind::Lost:
+                lost();
+                break;
+        }
+    }
 }
 
 void WeightReader::opened(bool open, const QStringList& notes)
@@ -131,8 +153,11 @@ void WeightReader::tick()
         return;
     const QByteArray got = std::exchange(m_received, {});
     // Room in the receive buffer again for what was taken.
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, n = got.size()] { worker->taken(n); }, Qt::QueuedConnection);
+    {
+        const std::lock_guard<std::mutex> hold(m_news->lock);
+        m_news->taken += got.size();
+    }
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->roomMade(); }, Qt::QueuedConnection);
     const QList<QByteArray> frames = m_frames.feed(got);
     if (frames.isEmpty())
         return;

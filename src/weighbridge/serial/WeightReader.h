@@ -20,6 +20,7 @@
 
 class PortThread;
 class PortWorker;
+struct PortNews;
 class QObject;
 struct MsCommRow;
 
@@ -132,6 +133,7 @@ public:
     qint64 bytesWaiting() const { return m_received.size(); } // received and not yet taken by a tick
 
 private:
+    void takeNews();
     void opened(bool open, const QStringList& notes);
     void lost();
 
@@ -139,6 +141,7 @@ private:
     // gone with the port, so that nothing it tells after arrives.
     std::unique_ptr<QObject> m_link;
     PortWorker* m_worker = nullptr; // lives on m_thread
+    std::shared_ptr<PortNews> m_news;
     PortThread* m_thread = nullptr;
     bool m_open = false;
     bool m_told = false; // the first attempt's outcome is in
