@@ -43,6 +43,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <semaphore>
+#include <unistd.h>
 #include <sys/prctl.h>
 
 using qotest::PastRow;
@@ -201,6 +204,7 @@ private slots:
     void namesComeWhileAChallanShows_data() { QO_ENGINE_DATA(); }
     void namesComeWhileAChallanShows();
     void indicatorGone();
+    void closedWhileItsPortOpens();
     void leavesOnlyWhenLeft();
     void boxesTakeWhatTheirColumnsHold();
 };
@@ -621,7 +625,7 @@ void TestChallanWindow::grossAndTareFromIndicator()
     Ui::ScriptedUi ui;
     auto w = openWindow();
     WindowDriver d(w.get());
-    QVERIFY(w->poller()->reader().isOpen());
+    QVERIFY(QTest::qWaitFor([&] { return w->poller()->reader().isOpen(); }, 5000));
     QVERIFY(send("30120"));
     QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("30120"); }, 5000));
     // Browse mode: the capture does nothing.
@@ -1199,6 +1203,8 @@ void TestChallanWindow::indicatorGone()
     QVERIFY(qotest::showActive(w.get()));
     auto* gone = w->get<QLabel>("lblIndicator");
     QVERIFY(gone->isHidden());
+    QVERIFY(QTest::qWaitFor([&] { return w->poller()->reader().isOpen(); }, 5000));
+    QVERIFY(gone->isHidden());
     QProcess p;
     tieToParent(p);
     p.start(sim, {"--device", a, "--weight", "12340", "--count", "3", "--line-speed"});
@@ -1223,6 +1229,50 @@ void TestChallanWindow::indicatorGone()
     QVERIFY(WindowDriver::click(w->get<QPushButton>("cmdTWt")));
     QCOMPARE(ui.messages().size(), 2);
     QCOMPARE(rowCount(), 0);
+}
+
+// The window closed while its indicator's port is still being opened (the
+// opening held on the port's thread): it closes at once, nothing of it is
+// touched after, and the next window opens the port. No child program, so
+// that ThreadSanitizer reads the test whole.
+void TestChallanWindow::closedWhileItsPortOpens()
+{
+    CHALLAN_SETUP(s);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    const auto closeMaster = qScopeGuard([&] { ::close(master); });
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    setPort(QString::fromLocal8Bit(::ptsname(master)));
+    std::binary_semaphore arrived(0), goOn(0);
+    std::atomic_bool holdNext{true};
+    WeightReader::setOpeningObserver([&](const QString&) {
+        if (!holdNext.exchange(false))
+            return;
+        arrived.release();
+        goOn.try_acquire_for(std::chrono::seconds(10));
+    });
+    const auto noObserver = qScopeGuard([] { WeightReader::setOpeningObserver({}); });
+
+    Ui::ScriptedUi ui;
+    {
+        auto w = openWindow();
+        QVERIFY(qotest::showActive(w.get()));
+        QVERIFY(arrived.try_acquire_for(std::chrono::seconds(10)));
+        QVERIFY(w->poller()->reader().opening());
+        QVERIFY(w->get<QLabel>("lblIndicator")->isHidden()); // nothing said before the port's outcome
+        QElapsedTimer t;
+        t.start();
+        w->close();
+        w.reset();
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        goOn.release();
+    }
+    auto w = openWindow();
+    QVERIFY(QTest::qWaitFor([&] { return w->poller()->isConnected(); }, 5000));
+    const QByteArray frame("\x02" "23450\r");
+    QCOMPARE(::write(master, frame.constData(), size_t(frame.size())), ssize_t(frame.size()));
+    QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("23450"); }, 5000));
+    QVERIFY(ui.messages().isEmpty());
 }
 
 // What a box does when it is left runs when the operator moves on, not when

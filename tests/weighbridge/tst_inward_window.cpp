@@ -588,8 +588,8 @@ void TestInwardWindow::readerReadsOnlyWhileOnline()
 
     AppEnv::forceInternet(false);
     auto w = openInward();
-    // The window stored the default settings row and opened the port.
-    QVERIFY(w->poller()->reader().isOpen());
+    // The window read the settings row and had the port opened.
+    QVERIFY(QTest::qWaitFor([&] { return w->poller()->reader().isOpen(); }, 5000));
     auto* up = child<QLabel>(w.get(), "ImgThumUp");
     auto* down = child<QLabel>(w.get(), "ImgThumDwn");
     auto* lbl2 = child<QLabel>(w.get(), "LBL2");

@@ -225,7 +225,14 @@ void TestMsCommSettings::showsCreatedRow()
     QVERIFY2(db.ok(), qPrintable(db.error()));
     setCompany();
     QVERIFY(db.main().exec(QStringLiteral("DELETE FROM MsCommSeting")));
-    QVERIFY(loadReaderSettingsRow(db.main()).created);
+    // An entry window's opening stores nothing; the login stores the row
+    // the windows work with, once.
+    QVERIFY(loadReaderSettingsRow(db.main()).defaults);
+    QCOMPARE(rowCount(db.main()), 0);
+    QVERIFY(storeMissingReaderSettingsRow(db.main()));
+    QVERIFY(storeMissingReaderSettingsRow(db.main()));
+    QCOMPARE(rowCount(db.main()), 1);
+    QCOMPARE(*readMsCommRow(db.main()), loadReaderSettingsRow(db.main()).row.value());
     frmMSCommSetting w;
     QCOMPARE(box(&w, "txtLessVal")->text(), QStringLiteral("0"));
     QCOMPARE(box(&w, "txtCname")->text(), QString());

@@ -221,12 +221,13 @@ void TestOfflineWindow::listsFromLocalCopies()
 void TestOfflineWindow::firstChallanOfLocalSeries()
 {
     OFFLINE_SETUP(s);
-    // The serial settings row is missing from Master.db: the window makes it.
+    // The serial settings row is missing from Master.db: the window reads
+    // the defaults and stores nothing.
     QVERIFY(CnLocal().exec("DELETE FROM MsCommSeting"));
     Ui::ScriptedUi ui;
     auto w = openWindow();
     WindowDriver d(w.get());
-    QCOMPARE(localValue("SELECT COUNT(*) FROM MsCommSeting").toInt(), 1);
+    QCOMPARE(localValue("SELECT COUNT(*) FROM MsCommSeting").toInt(), 0);
     QCOMPARE(w->lblID->text(), QString());
 
     QVERIFY(d.press("cmdAdd"));

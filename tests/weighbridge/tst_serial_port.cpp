@@ -7,16 +7,22 @@
 #include "weighbridge/serial/WeightReader.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <semaphore>
+#include <unistd.h>
 #include <sys/prctl.h>
 
 namespace {
@@ -109,6 +115,11 @@ MsCommRow settingsRow(const QString& setting, int inputLen, int resultLen, int s
 
 QString latin1(const QByteArray& b) { return QString::fromLatin1(b); }
 
+// The port is opened on a thread of its own: the reader's first attempt is
+// told a moment after its set-up.
+bool firstAttemptTold(const WeightReader& r) { return QTest::qWaitFor([&] { return !r.opening(); }, 5000); }
+bool opened(const WeightReader& r) { return QTest::qWaitFor([&] { return r.isOpen(); }, 5000); }
+
 // A poller on port 1, the far end of a started pair, with the settings a new
 // database starts with and a timer of that interval.
 bool startPoller(WeightPoller& poller, PtyPair& pty, int interval)
@@ -119,7 +130,7 @@ bool startPoller(WeightPoller& poller, PtyPair& pty, int interval)
     ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
     c.interval = interval;
     poller.startWith(c);
-    return poller.isConnected();
+    return QTest::qWaitFor([&] { return poller.isConnected(); }, 5000);
 }
 
 } // namespace
@@ -142,6 +153,9 @@ private slots:
     void digitsWithoutMarks();
     void quietIndicator();
     void simulatorIsBounded();
+    void openedOffTheReadersThread();
+    void portThatComesLater();
+    void closedWhileOpening();
 };
 
 void TestSerialPort::initTestCase()
@@ -270,7 +284,7 @@ void TestSerialPort::readings()
 
     WeightReader reader;
     reader.setUp(ReaderConfig::fromRow(row));
-    QVERIFY2(reader.isOpen(), qPrintable(reader.setupNotes().join(u'\n')));
+    QVERIFY2(opened(reader), qPrintable(reader.setupNotes().join(u'\n')));
     QCOMPARE(reader.deviceName(), pty.b());
     if (!note.isEmpty())
         QVERIFY2(reader.setupNotes().join(u'\n').contains(note), qPrintable(reader.setupNotes().join(u'\n')));
@@ -303,7 +317,7 @@ void TestSerialPort::partialFrameWaits()
     row.CommPortNo = 3;
     WeightReader reader;
     reader.setUp(ReaderConfig::fromRow(row));
-    QVERIFY(reader.isOpen());
+    QVERIFY(opened(reader));
 
     auto send = [&](const QString& frame, int bytes) {
         const qint64 before = reader.bytesWaiting();
@@ -341,6 +355,7 @@ void TestSerialPort::unopenedPort()
     row.CommPortNo = 2;
     WeightReader reader;
     reader.setUp(ReaderConfig::fromRow(row));
+    QVERIFY(firstAttemptTold(reader));
     QVERIFY(!reader.isOpen());
     QVERIFY(!reader.setupNotes().isEmpty());
     reader.tick();
@@ -382,7 +397,7 @@ void TestSerialPort::pollerTimer()
     ReaderConfig stopped = ReaderConfig::fromRow(createdRowDefaults());
     stopped.interval = 0;
     poller.startWith(stopped);
-    QVERIFY(poller.reader().isOpen());
+    QVERIFY(opened(poller.reader()));
     QVERIFY(!poller.isPolling()); // an interval of 0 never reads by itself
 
     // A tick run by hand still reads.
@@ -399,6 +414,7 @@ void TestSerialPort::pollerTimer()
     running.interval = 10;
     poller.startWith(running);
     QVERIFY(poller.isPolling());
+    QVERIFY(opened(poller.reader()));
     texts.clear();
     QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("4560")}), 0);
     QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("04560"); }, 5000));
@@ -422,6 +438,7 @@ void TestSerialPort::pollerGate()
     ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
     c.interval = 10;
     poller.startWith(c);
+    QVERIFY(opened(poller.reader()));
     QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("3210")}), 0);
     QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 7; }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return gate.count() >= 1; }, 5000));
@@ -468,6 +485,7 @@ void TestSerialPort::defaultsAgree()
     WeightPoller poller;
     poller.start(CnMain());
     QVERIFY(poller.isPolling());
+    QVERIFY(opened(poller.reader()));
     QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("8520"),
                      QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--line-speed")}),
              0);
@@ -615,6 +633,115 @@ void TestSerialPort::simulatorIsBounded()
     QCOMPARE(runSim({QStringLiteral("--device"), file, QStringLiteral("--count"), QStringLiteral("0")}), 2);
     QCOMPARE(runSim({QStringLiteral("--count"), QStringLiteral("1")}), 2);
     QCOMPARE(runSim({QStringLiteral("--device"), file, QStringLiteral("--frame"), QStringLiteral("\\xZZ")}), 2);
+}
+
+// The port is opened on a thread of its own, never the reader's; the weight
+// still reads, frames brought at the line's speed.
+void TestSerialPort::openedOffTheReadersThread()
+{
+    qotest::TestHome home;
+    QList<QThread*> openedOn;
+    QMutex lock;
+    WeightReader::setOpeningObserver([&](const QString&) {
+        const QMutexLocker hold(&lock);
+        openedOn << QThread::currentThread();
+    });
+    PtyPair pty;
+    WeightPoller poller;
+    QSignalSpy connected(&poller, &WeightPoller::connectedChanged);
+    QVERIFY(startPoller(poller, pty, 50));
+    WeightReader::setOpeningObserver({});
+    {
+        const QMutexLocker hold(&lock);
+        QCOMPARE(openedOn.size(), 1);
+        QVERIFY(openedOn.first() != QThread::currentThread());
+    }
+    // Told once, as it opened: no "not connected" before.
+    QCOMPARE(connected.count(), 1);
+    QCOMPARE(connected.at(0).at(0).toBool(), true);
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("24680"),
+                     QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--line-speed")}),
+             0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("24680"); }, 5000));
+    QCOMPARE(poller.takeWeight().value_or(-1), qint64(24680));
+}
+
+// An indicator whose device is not there when the window opens (its adapter
+// plugged in later) is found by itself once it comes, and its weight read.
+void TestSerialPort::portThatComesLater()
+{
+    qotest::TestHome home;
+    PtyPair pty;
+    setPortDevice(1, pty.b()); // not there yet
+    WeightPoller poller;
+    QSignalSpy connected(&poller, &WeightPoller::connectedChanged);
+    ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
+    c.interval = 50;
+    poller.startWith(c);
+    QVERIFY(firstAttemptTold(poller.reader()));
+    QVERIFY(!poller.isConnected());
+    QVERIFY(poller.reader().setupNotes().join(u'\n').contains(QStringLiteral("not opened")));
+    QCOMPARE(connected.count(), 1);
+    QCOMPARE(connected.at(0).at(0).toBool(), false);
+
+    QVERIFY(pty.start());
+    QVERIFY(QTest::qWaitFor([&] { return poller.isConnected(); }, WeightReader::ReopenMs + 3000));
+    QCOMPARE(connected.count(), 2);
+    QCOMPARE(connected.at(1).at(0).toBool(), true);
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("13570"),
+                     QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--line-speed")}),
+             0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("13570"); }, 5000));
+    QCOMPARE(poller.takeWeight().value_or(-1), qint64(13570));
+}
+
+// The poller (its window) goes while its port is being opened: nothing it
+// owned is touched after, the port is let go once the opening ends, and the
+// next reader of the device opens it and reads. A pseudo-terminal of the
+// test's own, no child program, so that ThreadSanitizer reads it whole.
+void TestSerialPort::closedWhileOpening()
+{
+    qotest::TestHome home;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    const auto closeMaster = qScopeGuard([&] { ::close(master); });
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QString device = QString::fromLocal8Bit(::ptsname(master));
+    setPortDevice(1, device);
+
+    std::binary_semaphore arrived(0), goOn(0);
+    std::atomic_bool holdNext{true};
+    WeightReader::setOpeningObserver([&](const QString&) {
+        if (!holdNext.exchange(false))
+            return;
+        arrived.release();
+        goOn.try_acquire_for(std::chrono::seconds(10));
+    });
+    const auto noObserver = qScopeGuard([] { WeightReader::setOpeningObserver({}); });
+    ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
+    c.interval = 10;
+    {
+        auto poller = std::make_unique<WeightPoller>();
+        QSignalSpy connected(poller.get(), &WeightPoller::connectedChanged);
+        poller->startWith(c);
+        QVERIFY(arrived.try_acquire_for(std::chrono::seconds(10)));
+        QVERIFY(poller->reader().opening());
+        poller.reset(); // the window closes: nothing waits for the port
+        goOn.release();
+    }
+    // A reader closed at once, again and again, its thread at any step.
+    for (int i = 0; i < 20; ++i) {
+        WeightReader r;
+        r.setUp(c);
+        if (i % 2)
+            QCoreApplication::processEvents();
+    }
+    WeightPoller next;
+    next.startWith(c);
+    QVERIFY(QTest::qWaitFor([&] { return next.isConnected(); }, 5000));
+    const QByteArray frame("\x02" "04321\r");
+    QCOMPARE(::write(master, frame.constData(), size_t(frame.size())), ssize_t(frame.size()));
+    QVERIFY(QTest::qWaitFor([&] { return next.weightText() == QLatin1String("04321"); }, 5000));
 }
 
 QTEST_GUILESS_MAIN(TestSerialPort)

@@ -1,6 +1,7 @@
 // The settings row as the entry windows use it: read from the main database
-// (online) or Master.db (offline), the default row stored when missing, the
-// reader values and the slip heading taken from it.
+// (online) or Master.db (offline), the default row standing in when missing
+// (stored nowhere until the clerk saves), the reader values and the slip
+// heading taken from it.
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "platform/Connection.h"
@@ -41,8 +42,8 @@ void setCompany(LoginState& st)
 class TestSerialSettingsRow : public QObject {
     Q_OBJECT
 private slots:
-    void createsDefaultRow_data();
-    void createsDefaultRow();
+    void defaultRowStoresNothing_data();
+    void defaultRowStoresNothing();
     void readsExistingRow_data();
     void readsExistingRow();
     void emptyColumns_data();
@@ -51,33 +52,43 @@ private slots:
     void slipHeading();
 };
 
-void TestSerialSettingsRow::createsDefaultRow_data()
+void TestSerialSettingsRow::defaultRowStoresNothing_data()
 {
     QO_ENGINE_DATA();
 }
 
-void TestSerialSettingsRow::createsDefaultRow()
+void TestSerialSettingsRow::defaultRowStoresNothing()
 {
     QO_ENGINE_DB(db);
     // Online (main database) and offline (Master.db) alike.
     for (Connection* c : {&db.main(), &db.local()}) {
         QVERIFY(c->exec(QStringLiteral("DELETE FROM MsCommSeting")));
         const ReaderSettingsRow s = loadReaderSettingsRow(*c);
-        QVERIFY(s.created);
+        QVERIFY(s.defaults);
         QVERIFY(s.row);
-        QCOMPARE(rowCount(*c), 1);
         MsCommRow expected = createdRowDefaults();
         QCOMPARE(*s.row, expected);
         QVERIFY(!s.row->LessVal); // left empty
-        const QVariant less = c->scalar(QStringLiteral("SELECT LessVal FROM MsCommSeting"));
-        QVERIFY(less.isNull());
+        // The opening stored nothing.
+        QCOMPARE(rowCount(*c), 0);
 
-        // The created row: result length 5, start 2, less 0, every 10 ms.
+        // The default row: result length 5, start 2, less 0, every 10 ms.
         QCOMPARE(describe(ReaderConfig::fromRow(s.row)), QStringLiteral("1 2400,N,8,1 1024 10 10 | 5 2 0 fwd"));
 
-        // Opened again: the row is there and is not stored twice.
+        // Opened again: the same, still nothing stored.
         const ReaderSettingsRow again = loadReaderSettingsRow(*c);
-        QVERIFY(!again.created);
+        QVERIFY(again.defaults);
+        QCOMPARE(*again.row, expected);
+        QCOMPARE(rowCount(*c), 0);
+
+        // Once the clerk has saved the settings, the saved row is read.
+        MsCommRow saved = createdRowDefaults();
+        saved.InterValTime = 200;
+        QString error;
+        QVERIFY2(saveMsCommRow(*c, saved, &error), qPrintable(error));
+        const ReaderSettingsRow stored = loadReaderSettingsRow(*c);
+        QVERIFY(!stored.defaults);
+        QCOMPARE(*stored.row, saved);
         QCOMPARE(rowCount(*c), 1);
     }
 }
@@ -104,7 +115,7 @@ void TestSerialSettingsRow::readsExistingRow()
     QString error;
     QVERIFY2(saveMsCommRow(db.main(), r, &error), qPrintable(error));
     const ReaderSettingsRow s = loadReaderSettingsRow(db.main());
-    QVERIFY(!s.created);
+    QVERIFY(!s.defaults);
     QCOMPARE(*s.row, r);
     QCOMPARE(describe(ReaderConfig::fromRow(s.row)), QStringLiteral("3 9600,e,7,2 1024 0 250 | 7 3 1 rev"));
 }
@@ -122,7 +133,7 @@ void TestSerialSettingsRow::emptyColumns()
     QVERIFY(db.main().exec(QStringLiteral("DELETE FROM MsCommSeting")));
     QVERIFY(db.main().exec(QStringLiteral("INSERT INTO MsCommSeting (CName) VALUES (NULL)")));
     const ReaderSettingsRow s = loadReaderSettingsRow(db.main());
-    QVERIFY(!s.created);
+    QVERIFY(!s.defaults);
     QVERIFY(s.row);
     QVERIFY(!s.row->CommPortNo && !s.row->ResultLen);
     QCOMPARE(s.row->setting, QString());
@@ -137,7 +148,7 @@ void TestSerialSettingsRow::missingTable()
     QVERIFY(db.local().exec(QStringLiteral("DROP TABLE MsCommSeting")));
     const ReaderSettingsRow s = loadReaderSettingsRow(db.local());
     QVERIFY(!s.row);
-    QVERIFY(!s.created);
+    QVERIFY(!s.defaults);
     // The presets stand: less 1, not reversed; the timer stays stopped.
     QCOMPARE(describe(ReaderConfig::fromRow(s.row)), QStringLiteral("1 9600,n,8,1 1024 0 0 | 0 0 1 fwd"));
 }
@@ -149,11 +160,11 @@ void TestSerialSettingsRow::slipHeading()
     LoginState& st = ls();
     setCompany(st);
 
-    // A row stored just now has no heading: the company's lines stand in.
+    // No row stored: the company's lines stand.
     QVERIFY(db.main().exec(QStringLiteral("DELETE FROM MsCommSeting")));
-    ReaderSettingsRow created = loadReaderSettingsRow(db.main());
-    QVERIFY(created.created);
-    setSlipHeading(st, created);
+    ReaderSettingsRow defaults = loadReaderSettingsRow(db.main());
+    QVERIFY(defaults.defaults);
+    setSlipHeading(st, defaults);
     QCOMPARE(st.SlipCompanyName, QStringLiteral("Shree Stone"));
     QCOMPARE(st.SlipAdd1, QStringLiteral("Plot 7, Quarry Road"));
     QCOMPARE(st.SlipAdd2, QStringLiteral("Vadodara"));

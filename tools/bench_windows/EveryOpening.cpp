@@ -7,12 +7,21 @@
 // longest first (each timed from its start to the next one's, or to the end
 // of the opening), so that a list read there shows with its cost. With
 // --cold the system's file cache is emptied before each opening.
+//
+// With --open every window has its line, and each opening is watched for
+// the longest wait of the window's thread (LongestWait): from before the
+// window is made until its lists are in and a while after (300 ms; 2.5 s
+// for a window that reads the weighbridge's indicator, so that a retry of
+// its port falls inside), once alone and once with a disk writer beside it
+// (DiskWriter: a child writing and syncing a file in a loop on the data's
+// disk), each cold with --cold.
 #include "WindowBench.h"
 
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "platform/Connection.h"
 #include "platform/grid/GridFeed.h"
+#include "weighbridge/serial/WeightPoller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,6 +57,8 @@ public:
             m_watched.push_back(c);
             c->setStatementObserver([this](const QString& sql, const QVariantList&) {
                 m_began.push_back({m_clock.nsecsElapsed() / 1e6, sql.simplified()});
+                if (!readsOnly(sql))
+                    m_writes << sql.simplified().left(80);
             });
         }
     }
@@ -71,13 +82,60 @@ public:
         return out;
     }
     int count() const { return int(m_began.size()); }
+    // The statements that were not reads (a write, a lock taken, the
+    // session's own).
+    QStringList writes() const { return m_writes; }
     double sinceMs() const { return m_clock.nsecsElapsed() / 1e6; }
 
 private:
     QElapsedTimer m_clock;
     std::vector<Connection*> m_watched;
     std::vector<std::pair<double, QString>> m_began;
+    QStringList m_writes;
 };
+
+// One opening of the window: made, shown, its lists waited for, then its
+// events handled for a while more, as a clerk waits before typing.
+struct Opening {
+    bool made = false;
+    double openMs = -1, listsMs = -1, waitMs = -1;
+    int statements = 0;
+    QStringList said, writes;
+};
+
+Opening openOnce(const QString& name, bool watchLonger)
+{
+    Opening o;
+    OwnStatements own;
+    const LongestWait wait;
+    QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
+    if (!w)
+        return o;
+    o.made = true;
+    w->show();
+    QApplication::processEvents();
+    o.openMs = own.sinceMs();
+    o.statements = own.count();
+    o.said = own.longestFirst(o.openMs);
+    if (GridFeed::readsUnderWay() > 0) {
+        waitForLists();
+        o.listsMs = own.sinceMs();
+    }
+    if (watchLonger) {
+        // A window of the indicator a while longer: its port is tried
+        // again every two seconds while it does not open.
+        const double settle = w && w->findChild<WeightPoller*>() ? 2500 : 300;
+        QElapsedTimer t;
+        t.start();
+        while (w && t.elapsed() < settle)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        o.waitMs = wait.ms();
+    }
+    o.writes = own.writes();
+    delete w.data();
+    QApplication::processEvents();
+    return o;
+}
 
 bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
 {
@@ -88,30 +146,30 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
             return false;
         WindowResult r;
         r.window = name;
-        int statements = 0;
-        QStringList said;
-        {
-            OwnStatements own;
-            QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
-            if (!w)
-                continue;
-            w->show();
-            QApplication::processEvents();
-            r.openMs = own.sinceMs();
-            statements = own.count();
-            said = own.longestFirst(r.openMs);
-            if (GridFeed::readsUnderWay() > 0) {
-                waitForLists();
-                r.listsMs = own.sinceMs();
-            }
-            delete w.data();
-            QApplication::processEvents();
-        }
-        if (statements == 0 && r.openMs <= 100 && r.listsMs < 0)
+        const Opening alone = openOnce(name, cx.openOnly);
+        if (!alone.made)
             continue;
-        r.note = QStringLiteral("%1 statements on its thread").arg(statements);
-        if (!said.isEmpty())
-            r.note += QStringLiteral(": ") + said.mid(0, 4).join(QStringLiteral("; "));
+        r.openMs = alone.openMs;
+        r.listsMs = alone.listsMs;
+        r.waitMs = alone.waitMs;
+        if (cx.openOnly && !cx.writerFile.isEmpty()) {
+            const DiskWriter writer(cx.writerFile);
+            // The writer under way before the opening begins.
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (cx.cold && !dropFileCache())
+                return false;
+            r.waitWriterMs = openOnce(name, true).waitMs;
+        }
+        if (!cx.openOnly && alone.statements == 0 && r.openMs <= 100 && r.listsMs < 0)
+            continue;
+        r.note = QStringLiteral("%1 statements on its thread").arg(alone.statements);
+        if (!alone.writes.isEmpty())
+            r.note += QStringLiteral(", %1 not reads (%2)").arg(alone.writes.size()).arg(alone.writes.mid(0, 3).join(QStringLiteral("; ")));
+        if (!alone.said.isEmpty())
+            r.note += QStringLiteral(": ") + alone.said.mid(0, 4).join(QStringLiteral("; "));
         out->append(r);
     }
     return true;

@@ -50,27 +50,6 @@ namespace {
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-// The longest the window's thread did not turn to its events while it ran:
-// the largest gap between the ticks of a 10 ms timer.
-class LongestWait {
-public:
-    LongestWait()
-    {
-        m_gap.start();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, msSince(m_gap));
-            m_gap.restart();
-        });
-        m_tick.start(10);
-    }
-    double ms() const { return std::max(m_longest, msSince(m_gap)); }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_gap;
-    double m_longest = 0;
-};
-
 // A window made and shown as its opener shows it; the time to its first
 // paint and the time until its own long work has ended.
 struct Opened {

@@ -12,9 +12,12 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <sqlite3.h>
 
@@ -24,6 +27,49 @@ void waitForLists()
 {
     while (GridFeed::readsUnderWay() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+LongestWait::LongestWait()
+{
+    m_gap.start();
+    QObject::connect(&m_tick, &QTimer::timeout, [this] {
+        m_longest = std::max(m_longest, m_gap.nsecsElapsed() / 1e6);
+        m_gap.restart();
+    });
+    m_tick.start(10);
+}
+
+double LongestWait::ms() const { return std::max(m_longest, m_gap.nsecsElapsed() / 1e6); }
+
+DiskWriter::DiskWriter(const QString& file) : m_file(file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray block(1 << 20, 'w');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only what a forked child of a program with threads may call.
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            ::_exit(1);
+        for (int round = 0;; ++round) {
+            if (round % 64 == 0)
+                ::lseek(fd, 0, SEEK_SET); // the file stays within 64 MB
+            if (::write(fd, block.constData(), size_t(block.size())) < 0 || ::fdatasync(fd) != 0)
+                ::_exit(1);
+        }
+    }
+    m_pid = pid;
+    if (pid < 0)
+        std::fprintf(stderr, "the disk writer could not be started\n");
+}
+
+DiskWriter::~DiskWriter()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    QFile::remove(m_file);
 }
 
 bool dropFileCache()

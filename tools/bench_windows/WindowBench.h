@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 
 #include <functional>
@@ -30,6 +32,7 @@ struct WindowContext {
     QString dump;            // where each report window's year is written as it shows it (empty: nowhere)
     bool cold = false;       // the system's file cache emptied before each window opens
     bool openOnly = false;   // the openings alone, no Detail
+    QString writerFile;      // where the disk writer of the openings writes (beside the data)
 };
 
 // A case's line; a value below 0 is left blank.
@@ -37,6 +40,10 @@ struct WindowResult {
     QString window;
     double openMs = -1;
     double listsMs = -1; // the lists read while the window answers, filled this long after its opening began
+    // The longest wait of the window's thread during its opening (made,
+    // shown, its lists read, and a while after), alone and with a disk
+    // writer beside it (--open).
+    double waitMs = -1, waitWriterMs = -1;
     double monthMs = -1, monthBareMs = -1;
     double monthPlainMs = -1; // the plain SQL of the month's figures, written apart from the window
     double yearMs = -1, yearBareMs = -1;
@@ -198,6 +205,35 @@ double cpuMs();
 // Waits, the events handled, until no list is being read while its window
 // answers (GridFeed), as a clerk waits to see the lists filled.
 void waitForLists();
+// The longest the window's thread did not turn to its events while it ran:
+// the largest gap between the ticks of a 10 ms timer (a window made in one
+// call counts whole: the gap from the tick before it to the tick after).
+class LongestWait {
+public:
+    LongestWait();
+    double ms() const;
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_gap;
+    double m_longest = 0;
+};
+
+// A program of its own beside the bench writing a file and syncing it to
+// the disk in a loop (a megabyte, fdatasync, again), as another program's
+// writes take the disk from a station; started by a plain fork, stopped
+// (killed) with the object. The file is removed at the end.
+class DiskWriter {
+public:
+    explicit DiskWriter(const QString& file);
+    ~DiskWriter();
+    bool running() const { return m_pid > 0; }
+
+private:
+    QString m_file;
+    int m_pid = -1;
+};
+
 // Empties the system's file cache (written files synced first), so that
 // the next read comes from the disk; false (said on stderr) when this
 // process may not (it needs root).

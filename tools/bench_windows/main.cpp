@@ -26,7 +26,11 @@
 // compared show a change that moved a figure. --cold empties the system's
 // file cache before each window opens (it needs root; a server's own
 // buffers stay), so that the open column is that of a window opened first
-// thing in the morning; --open measures the openings alone (no Detail).
+// thing in the morning; --open measures the openings alone (no Detail),
+// and for every window the longest wait of the window's thread during its
+// opening (the wait column), and the same with a disk writer beside it (a
+// child writing and syncing a file in a loop beside the data: the wait+wr
+// column); the target: no wait over 0.2 s, alone or with the writer.
 // The lists column is when the lists a window reads while it answers were
 // filled, from the beginning of its opening.
 //
@@ -51,6 +55,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -65,8 +70,9 @@ double ratio(double ms, double of) { return ms >= 0 && of > 0 ? ms / of : -1; }
 void print(const bench::WindowResult& r)
 {
     const QString load = r.loadFrom < 0 ? QString() : number(r.loadFrom) + QLatin1Char('-') + number(r.loadTo);
-    std::printf("  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %9s %6s %6s %8s %8s %8s %9s  %s\n",
+    std::printf("  %-32s %8s %8s %8s %10s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %9s %6s %6s %8s %8s %8s %9s  %s\n",
                 qPrintable(r.window), qPrintable(number(r.openMs)), qPrintable(number(r.listsMs)),
+                qPrintable(number(r.waitMs)), qPrintable(number(r.waitWriterMs)),
                 qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)),
                 qPrintable(number(ratio(r.monthMs, r.monthBareMs), "%.2f")), qPrintable(number(r.monthPlainMs)),
                 qPrintable(number(ratio(r.monthMs, r.monthPlainMs), "%.2f")), qPrintable(number(r.yearMs)),
@@ -80,10 +86,15 @@ void print(const bench::WindowResult& r)
 
 // The windows that miss a target, said after the engine's lines.
 struct Misses {
-    QStringList open, month, year;
+    QStringList open, month, year, wait;
 
     void take(const bench::WindowResult& r)
     {
+        if (std::max(r.waitMs, r.waitWriterMs) > 200)
+            wait << QStringLiteral("%1 (%2 ms, %3 ms with the writer)")
+                        .arg(r.window)
+                        .arg(r.waitMs, 0, 'f', 0)
+                        .arg(r.waitWriterMs, 0, 'f', 0);
         if (r.openMs > 1000)
             open << QStringLiteral("%1 (%2 ms)").arg(r.window).arg(r.openMs, 0, 'f', 0);
         if (r.monthMs > 500)
@@ -98,6 +109,7 @@ struct Misses {
                         names.isEmpty() ? "none" : qPrintable(names.join(QStringLiteral(", "))));
         };
         line("opened in over a second", open);
+        line("the window's thread waited over 0.2 s as it opened", wait);
         line("a month's Detail over half a second", month);
         line("the year's Detail over 1.2 times its plain SQL", year);
     }
@@ -138,10 +150,11 @@ void printRuns(const QString& engine, const QList<QList<bench::WindowResult>>& r
 }
 
 bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump, bool cold,
-                   bool openOnly, int runs)
+                   bool openOnly, int runs, const QString& writerFile)
 {
     const LoginState& s = ls();
-    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold, openOnly};
+    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold, openOnly,
+                                  openOnly ? writerFile : QString()};
     bool ok = bench::prepareYear(cx);
     QList<QList<bench::WindowResult>> all;
     for (int run = 1; run <= runs; ++run) {
@@ -150,8 +163,10 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows, co
         Misses misses;
         QList<bench::WindowResult> lines;
         for (const bench::WindowArea& area : bench::windowAreas()) {
-            std::printf("%s: %s\n  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %9s %6s %6s %8s %8s %8s %9s\n",
-                        qPrintable(engine), qPrintable(area.name), "window", "open ms", "lists ms", "month ms",
+            std::printf("%s: %s\n  %-32s %8s %8s %8s %10s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %9s %6s %6s %8s %8s %8s "
+                        "%9s\n",
+                        qPrintable(engine), qPrintable(area.name), "window", "open ms", "lists ms", "wait ms",
+                        "wait+wr ms", "month ms",
                         "bare ms", "ratio", "plain ms", "ratio", "year ms", "bare ms", "ratio", "plain ms", "ratio",
                         "eng ms", "ratio", "cpu", "peak MB", "grid MB", "raw MB", "load");
             for (const bench::WindowCase& c : area.cases(cx)) {
@@ -204,7 +219,8 @@ int main(int argc, char** argv)
                  QStringLiteral("DIR")});
     p.addOption(
         {QStringLiteral("cold"), QStringLiteral("Empty the system's file cache before each window opens (as root).")});
-    p.addOption({QStringLiteral("open"), QStringLiteral("The openings alone: no Detail.")});
+    p.addOption({QStringLiteral("open"), QStringLiteral("The openings alone, each window's longest wait of its thread "
+                                                        "alone and beside a disk writer: no Detail.")});
     p.process(app);
     const QString dump = p.value(QStringLiteral("dump"));
     if (!dump.isEmpty())
@@ -264,7 +280,8 @@ int main(int argc, char** argv)
                         t.elapsed() / 1000.0);
         if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump,
                            p.isSet(QStringLiteral("cold")), p.isSet(QStringLiteral("open")),
-                           std::max(1, p.value(QStringLiteral("runs")).toInt())))
+                           std::max(1, p.value(QStringLiteral("runs")).toInt()),
+                           QDir(base).filePath(QStringLiteral("disk-writer.bin"))))
             ++failures;
         resetLoginState();
     }

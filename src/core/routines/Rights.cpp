@@ -4,6 +4,7 @@
 #include "core/LoginState.h"
 #include "platform/Connection.h"
 
+#include <QSqlQuery>
 #include <QUuid>
 
 bool LoadUserRights(UserRights& rights, int moduleId)
@@ -100,15 +101,29 @@ bool LoginUserStands(Connection& cn)
     return ok && v.isValid();
 }
 
+// The window's row of tbModuleFormId made to name the module, written only
+// when it is missing or says otherwise: an opening that changes nothing
+// writes nothing (no transaction, no wait on the disk or another station's
+// save).
 static void recordWindowModule(Connection& cn, const QString& windowName, int moduleId)
 {
     const QString match = cn.dialect().ciEquals(QStringLiteral("FormName"));
     bool ok = false;
-    const QVariant found = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbModuleFormId WHERE ") + match,
-                                     {windowName}, &ok);
+    QSqlQuery q = cn.query(QStringLiteral("SELECT FormName, ModuleId FROM tbModuleFormId WHERE ") + match, {windowName},
+                           &ok);
     if (!ok)
         return;
-    if (found.toInt() > 0)
+    bool found = false;
+    bool differs = false;
+    while (q.next()) {
+        found = true;
+        if (q.value(0).toString() != windowName || q.value(1).isNull() || q.value(1).toInt() != moduleId)
+            differs = true;
+    }
+    q.finish();
+    if (found && !differs)
+        return;
+    if (found)
         cn.exec(QStringLiteral("UPDATE tbModuleFormId SET FormName = ?, ModuleId = ? WHERE ") + match,
                 {windowName, moduleId, windowName});
     else

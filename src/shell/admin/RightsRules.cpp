@@ -157,7 +157,16 @@ bool loadRights(Connection& cn, int userId, int coCode, QList<RightsRow>* out)
 
 bool clearScratch(Connection& cn)
 {
-    return cn.ensureOpen() && cn.exec(QStringLiteral("DELETE FROM tbUserRights WHERE UserId = ?"), {kScratchUser});
+    if (!cn.ensureOpen())
+        return false;
+    // Written only when a scratch row is left: the window's opening writes
+    // nothing that has not changed.
+    bool ok = false;
+    const QVariant left = cn.scalar(
+        QStringLiteral("SELECT UserId FROM tbUserRights WHERE UserId = ?") + cn.dialect().limit(1), {kScratchUser}, &ok);
+    if (!ok)
+        return false;
+    return !left.isValid() || cn.exec(QStringLiteral("DELETE FROM tbUserRights WHERE UserId = ?"), {kScratchUser});
 }
 
 void RightsDraft::clear()

@@ -24,6 +24,7 @@
 #include "shell/mainwindow/StatusPanels.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/setup/DataIni.h"
+#include "weighbridge/serial/MsCommRow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -219,6 +220,10 @@ bool frmLogin::Load()
     }
     UpgradeCompanyMast(*m_upgrade, CnMain());
     UpgradeUserAccounts(*m_upgrade, CnMain());
+    // A database without the weighbridge's settings row gets it here, once,
+    // rather than from an entry window's opening (a failure leaves the
+    // windows on the defaults, as without a row).
+    storeMissingReaderSettingsRow(CnMain());
     // The years an older version named by the main database's name follow
     // the main database from now on (a row left so is read as before).
     MarkYearsOfTheMain(CnMain());

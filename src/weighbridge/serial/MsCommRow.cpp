@@ -72,24 +72,6 @@ bool insertRow(Connection& c, const MsCommRow& r)
                       {QStringLiteral("Add3"), r.Add3}});
 }
 
-// The created row holds eleven values; LessVal, HypReverce and the heading
-// stay empty (NULL).
-bool insertCreatedRow(Connection& c)
-{
-    const MsCommRow r = createdRowDefaults();
-    return insert(c, {{QStringLiteral("CommPortNo"), *r.CommPortNo},
-                      {QStringLiteral("setting"), r.setting},
-                      {QStringLiteral("InBufferSize"), *r.InBufferSize},
-                      {QStringLiteral("OutBufferSize"), *r.OutBufferSize},
-                      {QStringLiteral("RThreshold"), *r.RThreshold},
-                      {QStringLiteral("InputLen"), *r.InputLen},
-                      {QStringLiteral("ParityReplace"), r.ParityReplace},
-                      {QStringLiteral("InterValTime"), *r.InterValTime},
-                      {QStringLiteral("ResultLen"), *r.ResultLen},
-                      {QStringLiteral("LblMidStart"), *r.LblMidStart},
-                      {QStringLiteral("pCOPY"), *r.pCOPY}});
-}
-
 } // namespace
 
 MsCommRow createdRowDefaults()
@@ -167,11 +149,31 @@ ReaderSettingsRow loadReaderSettingsRow(Connection& c)
     out.row = readMsCommRow(c, &error);
     if (out.row || !error.isEmpty())
         return out;
-    if (!insertCreatedRow(c))
-        return out;
-    out.row = readMsCommRow(c);
-    out.created = out.row.has_value();
+    // Nothing is stored for it: the row is written when the clerk saves the
+    // settings (a new site's setup stores it).
+    out.row = createdRowDefaults();
+    out.defaults = true;
     return out;
+}
+
+bool storeMissingReaderSettingsRow(Connection& c)
+{
+    QString error;
+    if (readMsCommRow(c, &error) || !error.isEmpty())
+        return error.isEmpty();
+    const MsCommRow r = createdRowDefaults();
+    // Eleven values; LessVal, HypReverce and the heading stay empty (NULL).
+    return insert(c, {{QStringLiteral("CommPortNo"), *r.CommPortNo},
+                      {QStringLiteral("setting"), r.setting},
+                      {QStringLiteral("InBufferSize"), *r.InBufferSize},
+                      {QStringLiteral("OutBufferSize"), *r.OutBufferSize},
+                      {QStringLiteral("RThreshold"), *r.RThreshold},
+                      {QStringLiteral("InputLen"), *r.InputLen},
+                      {QStringLiteral("ParityReplace"), r.ParityReplace},
+                      {QStringLiteral("InterValTime"), *r.InterValTime},
+                      {QStringLiteral("ResultLen"), *r.ResultLen},
+                      {QStringLiteral("LblMidStart"), *r.LblMidStart},
+                      {QStringLiteral("pCOPY"), *r.pCOPY}});
 }
 
 bool saveMsCommRow(Connection& c, const MsCommRow& row, QString* error)
@@ -200,7 +202,7 @@ void setSlipHeading(LoginState& st, const ReaderSettingsRow& s, bool withRemark)
     st.SlipAdd2 = st.CompanyAdd2;
     if (withRemark)
         st.SlipAdd3 = st.CompanyAdd3;
-    if (!s.row || s.created)
+    if (!s.row || s.defaults)
         return;
     st.SlipCompanyName = s.row->CName;
     st.SlipAdd1 = s.row->Add1;

@@ -30,14 +30,22 @@ MsCommRow windowDefaults(const LoginState& st);
 // fails (the error text in *error, empty when there was simply no row).
 std::optional<MsCommRow> readMsCommRow(Connection& c, QString* error = nullptr);
 
-// The row an entry window works with: read it, and when it is missing store
-// the default row and read it again. A failure to store is not reported: the
-// reader then runs on the port's own defaults.
+// The row an entry window works with: the stored row, or when the table has
+// none the row an entry window stands in (createdRowDefaults), read as it is
+// and stored nowhere: an opening writes nothing. A failed read gives no row:
+// the reader then runs on the port's own defaults.
 struct ReaderSettingsRow {
     std::optional<MsCommRow> row;
-    bool created = false; // the default row was stored just now
+    bool defaults = false; // no row is stored: the defaults stand in
 };
 ReaderSettingsRow loadReaderSettingsRow(Connection& c);
+
+// The online login's: when the table holds no row (a database of an older
+// version, a row removed) the row an entry window works with is stored, so
+// that the settings window shows what the reader uses and the login copies
+// it into Master.db. Nothing is written when a row is there. False when the
+// table could not be read or the row not stored.
+bool storeMissingReaderSettingsRow(Connection& c);
 
 // Replaces the table's rows by `row` in one transaction. On failure nothing
 // changes and *error holds the database's message.
@@ -45,7 +53,7 @@ bool saveMsCommRow(Connection& c, const MsCommRow& row, QString* error = nullptr
 
 // The weight-slip heading of the login state, as an entry window sets it when
 // it opens: first the company's name and address lines, then the heading
-// columns of the row when it exists. A row stored just now has an empty
-// heading; the company's lines then stand in for it. `withRemark` false (the
-// inward window) leaves SlipAdd3 as it was.
+// columns of the row when it is stored. Without a stored row the company's
+// lines stand. `withRemark` false (the inward window) leaves SlipAdd3 as it
+// was.
 void setSlipHeading(LoginState& st, const ReaderSettingsRow& s, bool withRemark = true);

@@ -7,6 +7,12 @@ WeightPoller::WeightPoller(QObject* parent) : QObject(parent)
 {
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &WeightPoller::onTimer);
+    // The port opens on a thread of its own: its coming and going is told
+    // as it happens, ticking or not.
+    m_reader.setChangeHandler([this] {
+        tellConnected();
+        tellAge();
+    });
 }
 
 WeightPoller::~WeightPoller() = default;
@@ -50,6 +56,9 @@ void WeightPoller::stop()
 
 void WeightPoller::tellConnected()
 {
+    // Nothing is told before the port's thread has tried the port once.
+    if (m_reader.opening())
+        return;
     const bool now = m_reader.isConnected();
     if (int(now) == m_connected)
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // What an entry window owns for the indicator: the reader and its timer.
-// start() reads the settings row (storing the default row when missing),
-// sets the slip heading, opens the port and runs the timer at the row's
-// interval; every tick that changes LBL1 or LBL2 emits textsChanged.
+// start() reads the settings row (the defaults when it is missing, stored
+// nowhere), sets the slip heading, has the port opened on its own thread and
+// runs the timer at the row's interval; every tick that changes LBL1 or LBL2
+// emits textsChanged.
 #include "WeightReader.h"
 
 #include <QElapsedTimer>
@@ -47,7 +48,8 @@ signals:
     void textsChanged(const QString& raw, const QString& weight);
     // The gate's answer, when it changes.
     void gateChanged(bool open);
-    // The indicator was found or went away (first sent at start()).
+    // The indicator was found or went away (first sent once the port's
+    // thread has tried the port after start()).
     void connectedChanged(bool connected);
     // The reading's age as shown beside the weight, and whether the weight
     // is current; sent on every tick that changes them.

@@ -1,13 +1,14 @@
 #include "WeightReader.h"
 
-#include "LineSettings.h"
 #include "MsCommRow.h"
+#include "PortThread.h"
 #include "platform/AppEnv.h"
 
-#include <QSerialPort>
 #include <QSettings>
+#include <QThread>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -61,23 +62,20 @@ WeightReader::~WeightReader() { close(); }
 
 void WeightReader::close()
 {
-    if (m_port && m_port->isOpen())
-        m_port->close();
-    m_port.reset();
+    if (m_thread) {
+        m_link.reset();
+        m_worker = nullptr;
+        m_news.reset();
+        PortThread::retire(std::exchange(m_thread, nullptr));
+    }
+    m_open = false;
+    m_received.clear();
     m_fresh = false;
 }
 
-bool WeightReader::isOpen() const { return m_port && m_port->isOpen(); }
+bool WeightReader::isOpen() const { return m_open; }
 
-bool WeightReader::portFailed() const
-{
-    const QSerialPort::SerialPortError e = m_port->error();
-    return e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
-}
-
-bool WeightReader::isConnected() const { return isOpen() && !portFailed(); }
-
-qint64 WeightReader::bytesWaiting() const { return isOpen() ? m_port->bytesAvailable() : 0; }
+bool WeightReader::isConnected() const { return m_open; }
 
 void WeightReader::setUp(const ReaderConfig& config)
 {
@@ -85,61 +83,81 @@ void WeightReader::setUp(const ReaderConfig& config)
     m_config = config;
     m_device = devicePathForPort(config.commPort);
     m_frames.setInputLength(config.inputLen);
-    openPort();
-}
-
-void WeightReader::openPort()
-{
-    m_notes.clear();
     m_frames.reset();
-    m_sinceOpen.start();
-    m_port = std::make_unique<QSerialPort>();
-    m_port->setPortName(m_device);
-    // Opened first: a setting the device refuses then fails on its own
-    // instead of keeping the port shut.
-    if (!m_port->open(QIODevice::ReadOnly)) {
-        m_notes << QStringLiteral("port %1 not opened: %2").arg(m_device, m_port->errorString());
-        return;
-    }
-    if (const std::optional<LineSettings> s = parseLineSettings(m_config.setting))
-        m_notes << applyLineSettings(*m_port, *s);
-    else
-        m_notes << QStringLiteral("settings \"%1\" not understood").arg(m_config.setting);
-    // The receive buffer holds at most InBufferSize bytes (0 or less: no limit).
-    m_port->setReadBufferSize(m_config.inBufferSize > 0 ? m_config.inBufferSize : 0);
-    // OutBufferSize, RThreshold and ParityReplace have no counterpart here:
-    // nothing is sent, the receive event is not used, and parity errors are
-    // passed on as the driver delivers them.
-    check(m_port->setRequestToSend(true), QStringLiteral("RTS on"));
-    check(m_port->setDataTerminalReady(true), QStringLiteral("DTR on"));
-    check(m_port->setFlowControl(QSerialPort::NoFlowControl), QStringLiteral("no handshaking"));
-    m_port->clearError();
+    m_notes.clear();
+    m_told = false;
+    m_link = std::make_unique<QObject>();
+    m_news = std::make_shared<PortNews>();
+    m_worker = new PortWorker(m_device, m_config, m_news);
+    m_thread = new PortThread(m_worker);
+    m_worker->waitFor(m_thread->takeTurn(m_device));
+    m_worker->moveToThread(m_thread);
+    QObject::connect(m_worker, &PortWorker::news, m_link.get(), [this] { takeNews(); }, Qt::QueuedConnection);
+    QObject::connect(m_thread, &QThread::started, m_worker, &PortWorker::begin, Qt::DirectConnection);
+    m_thread->start();
 }
 
-void WeightReader::check(bool ok, const QString& what)
+void WeightReader::takeNews()
 {
-    if (!ok)
-        m_notes << QStringLiteral("%1 refused: %2").arg(what, m_port->errorString());
+    std::vector<PortNews::Item> items;
+    {
+        const std::lock_guard<std::mutex> hold(m_news->lock);
+        items.swap(m_news->items);
+    }
+    for (PortNews::Item& item : items) {
+        if (!m_news)
+            return; // closed by a handler meanwhile
+        switch (item.kind) {
+            case PortNews::Kind::Attempted:
+                opened(item.open, item.notes);
+                break;
+            case PortNews::Kind::Received:
+                m_received += item.bytes;
+                break;
+            case PortNews::Kind::Lost:
+                lost();
+                break;
+        }
+    }
+}
+
+void WeightReader::opened(bool open, const QStringList& notes)
+{
+    m_notes = notes;
+    m_told = true;
+    m_frames.reset();
+    m_received.clear();
+    m_open = open;
+    if (m_changed)
+        m_changed();
+}
+
+void WeightReader::lost()
+{
+    // A device that went away is let go; its thread tries the port again
+    // now and then.
+    m_open = false;
+    m_fresh = false;
+    m_received.clear();
+    if (m_changed)
+        m_changed();
 }
 
 void WeightReader::tick()
 {
     if (!isConnected()) {
-        // A device that went away is let go; the port is tried again now
-        // and then, never on every tick.
-        if (isOpen())
-            m_port->close();
-        m_fresh = false;
-        if (m_port && m_sinceOpen.isValid() && m_sinceOpen.elapsed() >= ReopenMs)
-            openPort();
-        return;
-    }
-    const QByteArray got = m_port->readAll();
-    if (portFailed()) {
-        m_port->close();
         m_fresh = false;
         return;
     }
+    if (m_received.isEmpty())
+        return;
+    const QByteArray got = std::exchange(m_received, {});
+    // Room in the receive buffer again for what was taken.
+    {
+        const std::lock_guard<std::mutex> hold(m_news->lock);
+        m_news->taken += got.size();
+    }
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->roomMade(); }, Qt::QueuedConnection);
     const QList<QByteArray> frames = m_frames.feed(got);
     if (frames.isEmpty())
         return;

@@ -1,20 +1,27 @@
 #pragma once
-// The weighbridge indicator's reader: opens the serial port from the settings
-// row, and on every tick takes what the receive buffer holds, assembles it
-// into frames (the newest shown in LBL1) and cuts the weight out of the
-// newest frame (LBL2). No widgets: the entry windows drive it from their
-// timer (see WeightPoller).
+// The weighbridge indicator's reader: has the serial port of the settings
+// row opened on a thread of its own (PortThread: opened, and tried again
+// while it does not open or after it went away, there), and on every tick
+// takes what the port's thread has handed over, assembles it into frames
+// (the newest shown in LBL1) and cuts the weight out of the newest frame
+// (LBL2). No widgets: the entry windows drive it from their timer (see
+// WeightPoller). Nothing of it waits on the port.
 #include "FrameAssembler.h"
 #include "WeightCut.h"
 
 #include <QElapsedTimer>
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class QSerialPort;
+class PortThread;
+class PortWorker;
+struct PortNews;
+class QObject;
 struct MsCommRow;
 
 // The values a window keeps from the settings row for its lifetime. Without a
@@ -61,11 +68,21 @@ public:
     WeightReader(const WeightReader&) = delete;
     WeightReader& operator=(const WeightReader&) = delete;
 
-    // Opens the port, then applies each setting; a step that fails is noted in
-    // setupNotes() and the next one runs. A port that cannot be opened leaves
-    // the reader ticking without effect.
+    // Has the port opened on its thread, then each setting applied; a step
+    // that fails is noted in setupNotes() and the next one runs. Returns at
+    // once: the port is open once the thread has told so (isOpen, the change
+    // handler). A port that cannot be opened is tried again every ReopenMs;
+    // meanwhile the reader ticks without effect.
     void setUp(const ReaderConfig& config);
+    // Lets the port go: its thread closes it and ends by itself, nothing of
+    // it is waited for here and nothing it still tells arrives.
     void close();
+    // Called on the reader's thread when the port opened, did not open or
+    // went away.
+    void setChangeHandler(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Told on the port's thread with the device before every attempt to
+    // open it (for the tests: an opening held there).
+    static void setOpeningObserver(std::function<void(const QString& device)> observer);
 
     // One poll: every byte the port holds goes into the frame assembly (see
     // FrameAssembler: frames end at CR, LF or ETX, or at InputLen bytes); the
@@ -73,7 +90,8 @@ public:
     // when the cut is a weight. A partial frame waits for the next tick, so
     // the weight never depends on how the bytes were split over ticks. A
     // read error or a port that went away makes the indicator not connected.
-    // Never waits for the port.
+    // Never waits for the port: it takes the bytes the port's thread handed
+    // over.
     void tick();
 
     QString rawText() const { return m_raw; }       // LBL1: the newest frame
@@ -102,26 +120,37 @@ public:
     bool isCurrentAt(qint64 ageMs) const;
     QString ageTextAt(qint64 ageMs) const;
 
-    // The port is open and has not failed since.
+    // The port is open and has not failed since (as its thread last told).
     bool isConnected() const;
+    // Set up, and its thread has not yet told how the first attempt to open
+    // the port went.
+    bool opening() const { return m_thread && !m_told; }
 
     const ReaderConfig& config() const { return m_config; }
     bool isOpen() const;
     QString deviceName() const { return m_device; }
     QStringList setupNotes() const { return m_notes; }
-    qint64 bytesWaiting() const; // received and not yet taken by a tick
+    qint64 bytesWaiting() const { return m_received.size(); } // received and not yet taken by a tick
 
 private:
-    void check(bool ok, const QString& what);
-    void openPort();
-    bool portFailed() const;
+    void takeNews();
+    void opened(bool open, const QStringList& notes);
+    void lost();
 
-    std::unique_ptr<QSerialPort> m_port;
+    // Where the port's thread's results arrive (on the reader's thread);
+    // gone with the port, so that nothing it tells after arrives.
+    std::unique_ptr<QObject> m_link;
+    PortWorker* m_worker = nullptr; // lives on m_thread
+    std::shared_ptr<PortNews> m_news;
+    PortThread* m_thread = nullptr;
+    bool m_open = false;
+    bool m_told = false; // the first attempt's outcome is in
+    QByteArray m_received; // handed over and not yet taken by a tick
+    std::function<void()> m_changed;
     ReaderConfig m_config;
     QString m_device;
     QStringList m_notes;
     FrameAssembler m_frames;
-    QElapsedTimer m_sinceOpen; // the last attempt to open the port
     QString m_raw;
     QString m_weight = initialWeightText();
     bool m_fresh = false; // the weight was cut from the newest frame
