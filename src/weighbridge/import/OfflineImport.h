@@ -14,12 +14,14 @@
 // Two databases take part, so a crash (or a failing local clean-up) between
 // a part's commit on the server and its local delete must not make the next
 // import copy the same weighings again. Each local row of a part is
-// therefore given a key of its own (ImportKey, a UUID) in Master.db before
-// the part's server transaction begins; the key travels with the row to the
-// server, where it is unique. A row whose key was given by an earlier
-// attempt is looked up on the server first and, when it arrived there, only
-// deleted locally. The local delete removes exactly the rows whose keys were
-// copied (or found), nothing written meanwhile.
+// therefore given a key of its own (ImportKey: the part's UUID and the
+// row's local Id) in Master.db before the part's server transaction
+// begins, the part's rows in one statement; the key travels with the row
+// to the server, where it is unique. The rows whose keys an earlier
+// attempt gave are looked up on the server first, a part's together, and
+// those that arrived there are only deleted locally. The local delete, one
+// statement a part, removes exactly the rows whose keys were copied (or
+// found), nothing written meanwhile.
 //
 // A weighing carries the company and year whose master copies gave its keys
 // (CompanyCode, MasterYear of the local row). A weighing of another company
@@ -116,7 +118,11 @@ struct ImportResult {
     // rows stay in Master.db with their keys and the next import only deletes
     // them (the import goes on with the next part).
     bool localCleanupFailed = false;
-    entry::ErrNumDesc cleanupError;
+    entry::ErrNumDesc cleanupError; // the first clean-up's error
+    int notRemoved = 0; // rows the server holds that stay in Master.db until the next import deletes them
+    // Rows of the target the server does not hold: they stay in Master.db
+    // for the next import (the parts after a stop or a failure).
+    int left = 0;
 };
 
 // Copies every local weighing to the server as an RCHL/"O" row of yearCode,
@@ -142,8 +148,17 @@ QString missingTableMessage(const Connection& local);
 // The messages for the weighings an import left in Master.db ("" for none).
 QString otherCompanyMessage(int rows, const ImportTarget& target);
 QString otherYearMessage(int rows, const ImportTarget& target);
-// The message of an import stopped, or failed, after some of its parts:
-// how many weighings the server holds now and that the rest stay.
+// The message of an import stopped (result.stopped; "" otherwise): how
+// many weighings the server holds now and that the rest stay.
 QString partlySavedMessage(const ImportResult& result);
+// The message of an import that failed: what failed (the database's error
+// in the program's words), how many weighings the server holds now and how
+// many stay in Master.db for the next import, and those saved that the
+// next import only removes from it.
+QString failedMessage(const ImportResult& result);
+// The message of a clean-up of Master.db that failed after the server took
+// the rows (result.localCleanupFailed): its error, and that the next import
+// removes them without saving them again.
+QString notRemovedMessage(const ImportResult& result);
 
 } // namespace offlineimport
