@@ -933,7 +933,7 @@ private slots:
             QTRY_VERIFY(!w.reading());
             bool copied = false;
             qotest::HoldWork hold(
-                [](const QString& step, qint64 done) { return step == kRemoving && done == offlineimport::kPartRows; },
+                [](const QString& step, qint64 done) { return step == kSaving && done > offlineimport::kPartRows; },
                 [&] {
                     copied = CnLocal().exec(QStringLiteral("VACUUM INTO ?"), {atKill});
                     QTest::mouseClick(d.find<QAbstractButton>("cmdDetail"), Qt::LeftButton);
@@ -953,8 +953,8 @@ private slots:
         QVERIFY(QFile::copy(atKill, file));
         QVERIFY(OpenLocal());
         QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass"), kParted);
-        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"),
-                 offlineimport::kPartRows);
+        // Every weighing was keyed before the first part went to the server.
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), kParted);
 
         copiesTheRest(ui);
     }
@@ -962,16 +962,17 @@ private slots:
     // Master.db that cannot be written: the file read-only, its disk
     // read-only (where the file, kept in WAL mode, cannot even be opened),
     // or the disk full from the start or once the first part is on the
-    // server. The clerk is told so in the program's words, with the file,
-    // its folder and the disk, how many weighings the server holds and how
-    // many stay in Master.db for the next Save; nothing is lost, and once
-    // the file can be written again the next Save copies every weighing once.
+    // server (the copy goes on, and its rows cannot leave Master.db). The
+    // clerk is told so in the program's words, with the file, its folder
+    // and the disk, how many weighings the server holds and how many stay
+    // in Master.db for the next Save; nothing is lost, and once the file can
+    // be written again the next Save copies every weighing once.
     void unwritableMasterDb_data()
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("way");
         for (const auto& [name, engine] : qotest::engines())
-            for (const char* way : {"file read-only", "disk read-only", "disk full", "disk full after a part"})
+            for (const char* way : {"file read-only", "disk read-only", "disk full", "disk full once a part is saved"})
                 QTest::addRow("%s, %s", name, way) << int(engine) << QString::fromLatin1(way);
     }
     void unwritableMasterDb()
@@ -987,7 +988,7 @@ private slots:
         QVERIFY(disk.holdDataFolder());
         const QString file = CnLocal().params().database;
         const QString folder = QFileInfo(disk.path()).canonicalFilePath();
-        const bool afterAPart = way == QLatin1String("disk full after a part");
+        const bool afterAPart = way == QLatin1String("disk full once a part is saved");
         const bool unopened = way == QLatin1String("disk read-only");
         QString why;
         QString next = QStringLiteral("Let this computer's user write the file, its folder and its disk, then try again.");
@@ -1006,7 +1007,7 @@ private slots:
         }
         const QString said = QStringLiteral("The file Master.db in the folder %1 cannot be %2: %3\r\n%4")
                                  .arg(folder, unopened ? QStringLiteral("opened") : QStringLiteral("written"), why, next);
-        const int saved = afterAPart ? offlineimport::kPartRows : 0;
+        const int saved = afterAPart ? kParted : 0;
         {
             frmImportQuarryDataFromWeight w;
             WindowDriver d(&w);
@@ -1018,27 +1019,27 @@ private slots:
             bool filled = false;
             qotest::HoldWork hold(
                 [afterAPart](const QString& step, qint64 done) {
-                    return afterAPart && step == kRemoving && done == offlineimport::kPartRows;
+                    return afterAPart && step == kSaving && done > offlineimport::kPartRows;
                 },
                 [&] { filled = disk.fill(); });
             ui.clear();
             QVERIFY(d.press("cmdDetail"));
             QCOMPARE(filled, afterAPart);
-            // Nothing of it read, Save tells the same; else how many were
-            // saved and how many stay.
-            QString counts;
-            if (saved == 0 && !unopened)
-                counts = QStringLiteral("\r\nNo offline weighing was saved to the server: all %1 stay in Master.db for "
-                                        "the next Save To Online Server.")
-                             .arg(kParted);
-            else if (saved > 0)
-                counts = QStringLiteral("\r\n%1 offline weighing(s) were saved to the server before the error; the "
-                                        "other %2 stay in Master.db for the next Save To Online Server.\r\n%1 of the "
-                                        "weighings saved could not be removed from Master.db: the next Save To Online "
-                                        "Server removes them without saving them again.")
-                             .arg(saved)
-                             .arg(kParted - saved);
-            QCOMPARE(ui.messages(), QStringList{said + counts});
+            // Nothing of it read, Save tells the same; nothing written, how
+            // many stay; all saved, how many the next Save removes.
+            if (unopened)
+                QCOMPARE(ui.messages(), QStringList{said});
+            else if (saved == 0)
+                QCOMPARE(ui.messages(), QStringList{said + QStringLiteral("\r\nNo offline weighing was saved to the "
+                                                                          "server: all %1 stay in Master.db for the "
+                                                                          "next Save To Online Server.")
+                                                                .arg(kParted)});
+            else
+                QCOMPARE(ui.messages(), QStringList({kDone, said + QStringLiteral("\r\n%1 of the weighings saved could "
+                                                                                  "not be removed from Master.db: the "
+                                                                                  "next Save To Online Server removes "
+                                                                                  "them without saving them again.")
+                                                                        .arg(saved)}));
             QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
             QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
 
@@ -1051,7 +1052,7 @@ private slots:
                 disk.spare();
             QTRY_VERIFY(!w.reading());
         }
-        // Nothing lost: the first part on the server, once, and every
+        // Nothing lost: what was saved on the server once, and every
         // weighing still in Master.db, those saved with their keys.
         CnLocal().close();
         QVERIFY(OpenLocal());

@@ -178,27 +178,42 @@ bool readValues(Connection& local, std::span<LocalRow> part)
     return true;
 }
 
-// The part's own key: a UUID's first 28 hex digits. Each row's key is made
-// of it and the row's local Id, unique wherever the row goes (the Id is
-// unique in Master.db, the part's key in the world) and within the 40
+// The import's own key: a UUID's first 28 hex digits. Each row's key is
+// made of it and the row's local Id, unique wherever the row goes (the Id
+// is unique in Master.db, the import's key in the world) and within the 40
 // characters of the column.
-QString partKey() { return QUuid::createUuid().toString(QUuid::Id128).left(28) + QLatin1Char('-'); }
+QString importKey() { return QUuid::createUuid().toString(QUuid::Id128).left(28) + QLatin1Char('-'); }
 
-// Gives every row of the part this import copies and that has none its key,
-// committed in Master.db before the server sees the part: one statement
-// over the part's rows.
-bool giveKeys(Connection& local, std::span<const LocalRow> rows)
+// Gives every row this import files and that has none its key, committed in
+// Master.db before the server sees any: one statement a part's worth of
+// rows, all in one transaction (each page of the file written once, where a
+// part's rows lie all over it). False when a statement fails or the import
+// is stopped meanwhile (*stopped set): nothing is given then.
+bool giveKeys(Connection& local, std::span<const LocalRow> rows, const ImportProgress& progress, bool* stopped)
 {
-    QVariantList values{partKey()};
+    QVariantList ids;
     for (const LocalRow& r : rows)
         if (r.key.isEmpty() && r.stay == Stay::No)
-            values << r.id;
-    if (values.size() == 1)
+            ids << r.id;
+    if (ids.isEmpty())
         return true;
-    return local.exec(QStringLiteral("UPDATE %1 SET ImportKey = ? || Id WHERE (ImportKey IS NULL OR TRIM(ImportKey) = '') "
-                                     "AND Id IN (%2)")
-                          .arg(kTable, marks(values.size() - 1)),
-                      values);
+    const QString key = importKey();
+    TransactionGuard tr(local);
+    if (!tr.ok())
+        return false;
+    for (qsizetype from = 0; from < ids.size(); from += kPartRows) {
+        if (stoppedNow(progress)) {
+            *stopped = true;
+            return false;
+        }
+        const QVariantList some = ids.mid(from, kPartRows);
+        if (!local.exec(QStringLiteral("UPDATE %1 SET ImportKey = ? || Id WHERE (ImportKey IS NULL OR "
+                                       "TRIM(ImportKey) = '') AND Id IN (%2)")
+                            .arg(kTable, marks(some.size())),
+                        QVariantList{key} + some))
+            return false;
+    }
+    return tr.commit();
 }
 
 QString insertSql(const Dialect& d)
@@ -221,9 +236,10 @@ QVariantList serverValues(const LocalRow& r, int id, const QString& srno, const 
 }
 
 // Deletes exactly the rows whose keys the server now holds, in one
-// statement: a row of the part's Ids that holds one of the part's keys (a
-// row written meanwhile under an Id of the part holds none).
-bool deleteCopied(Connection& local, std::span<const LocalRow> rows)
+// transaction, one statement a part's worth of rows: a row of those Ids
+// that holds one of their keys (a row written meanwhile under one of the
+// Ids holds none). The number of rows it was to delete, `*rowsDone`.
+bool deleteCopied(Connection& local, std::span<const LocalRow> rows, int* rowsDone)
 {
     QVariantList ids, keys;
     for (const LocalRow& r : rows)
@@ -231,11 +247,19 @@ bool deleteCopied(Connection& local, std::span<const LocalRow> rows)
             ids << r.id;
             keys << r.key;
         }
+    *rowsDone = int(ids.size());
     if (ids.isEmpty())
         return true;
-    const qsizetype n = ids.size();
-    return local.exec(QStringLiteral("DELETE FROM %1 WHERE Id IN (%2) AND ImportKey IN (%3)").arg(kTable, marks(n), marks(n)),
-                      ids + keys);
+    TransactionGuard tr(local);
+    if (!tr.ok())
+        return false;
+    for (qsizetype from = 0; from < ids.size(); from += kPartRows) {
+        const qsizetype n = std::min<qsizetype>(kPartRows, ids.size() - from);
+        if (!local.exec(QStringLiteral("DELETE FROM %1 WHERE Id IN (%2) AND ImportKey IN (%3)").arg(kTable, marks(n), marks(n)),
+                        ids.mid(from, n) + keys.mid(from, n)))
+            return false;
+    }
+    return tr.commit();
 }
 
 } // namespace
@@ -543,15 +567,40 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
     }
     if (progress.begin)
         progress.begin(int(rows.size()));
+    if (!giveKeys(local, rows, progress, &stopped)) {
+        if (stopped)
+            result.stopped = true;
+        else
+            result.error = entry::errNumFor(local);
+        result.left = int(std::count_if(rows.begin(), rows.end(), [](const LocalRow& r) { return r.stay == Stay::No; }));
+        return result;
+    }
 
-    size_t saved = 0; // the rows of the parts committed
+    size_t saved = 0;   // the rows of the parts committed
+    size_t removed = 0; // of those, the rows whose local delete was done (or tried)
+    // The rows saved since the last removal leave Master.db (a row left
+    // there keeps its key, and the next import only deletes it).
+    const auto removeSaved = [&] {
+        if (removed == saved)
+            return;
+        if (progress.removing)
+            progress.removing(int(saved));
+        int rowsDone = 0;
+        if (!deleteCopied(local, std::span<const LocalRow>(rows.data() + removed, saved - removed), &rowsDone)) {
+            if (!result.localCleanupFailed)
+                result.cleanupError = entry::errNumFor(local);
+            result.localCleanupFailed = true;
+            result.notRemoved += rowsDone;
+        }
+        removed = saved;
+    };
     while (saved < rows.size()) {
         if (stoppedNow(progress)) {
             result.stopped = true;
             break;
         }
         const std::span<LocalRow> part(rows.data() + saved, std::min(size_t(kPartRows), rows.size() - saved));
-        if (!giveKeys(local, part) || !readValues(local, part)) {
+        if (!readValues(local, part)) {
             result.error = entry::errNumFor(local);
             break;
         }
@@ -570,19 +619,13 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
         result.otherCompany += counts.otherCompany;
         result.otherYear += counts.otherYear;
         saved += part.size();
-        if (progress.partSaved)
-            progress.partSaved(int(saved));
-        // The server holds the part: its rows leave Master.db (a row left
-        // there keeps its key, and the next import only deletes it).
-        if (!deleteCopied(local, part)) {
-            if (!result.localCleanupFailed)
-                result.cleanupError = entry::errNumFor(local);
-            result.localCleanupFailed = true;
-            result.notRemoved += int(std::count_if(part.begin(), part.end(), [](const LocalRow& r) { return r.done; }));
-        }
         for (LocalRow& r : part)
             r.values = {};
+        if (saved - removed >= size_t(kRemoveRows))
+            removeSaved();
     }
+    // Whatever ended the copy, what the server holds leaves Master.db.
+    removeSaved();
     result.ok = saved == rows.size();
     // What the next import still has to save: the rows of this target in
     // the parts not committed.

@@ -5,23 +5,24 @@
 // with an empty YearId and local Id and srno numbers. The import copies every
 // one of them into the server's RoyaltyPass as an outward challan of the login
 // year, with a new Id and a new srno, a part (kPartRows weighings) at a time:
-// each part in a transaction of its own on the server, its rows then deleted
-// from the local table. A part committed stays on the server and leaves
+// each part in a transaction of its own on the server, the rows of the parts
+// committed then deleted from the local table (kRemoveRows at a time, and
+// whatever ends the copy). A part committed stays on the server and leaves
 // Master.db; a part stopped or refused before its commit leaves both as they
 // were; the parts after it are not begun. The other stations number their
 // challans between the parts.
 //
 // Two databases take part, so a crash (or a failing local clean-up) between
 // a part's commit on the server and its local delete must not make the next
-// import copy the same weighings again. Each local row of a part is
-// therefore given a key of its own (ImportKey: the part's UUID and the
-// row's local Id) in Master.db before the part's server transaction
-// begins, the part's rows in one statement; the key travels with the row
-// to the server, where it is unique. The rows whose keys an earlier
-// attempt gave are looked up on the server first, a part's together, and
-// those that arrived there are only deleted locally. The local delete, one
-// statement a part, removes exactly the rows whose keys were copied (or
-// found), nothing written meanwhile.
+// import copy the same weighings again. Each local row the import files is
+// therefore given a key of its own (ImportKey: the import's UUID and the
+// row's local Id) in Master.db before the first part's server transaction
+// begins, a part's worth of rows a statement in one transaction; the key
+// travels with the row to the server, where it is unique. The rows whose
+// keys an earlier attempt gave are looked up on the server first, a part's
+// together, and those that arrived there are only deleted locally. The
+// local delete, a part's worth of rows a statement, removes exactly the
+// rows whose keys were copied (or found), nothing written meanwhile.
 //
 // A weighing carries the company and year whose master copies gave its keys
 // (CompanyCode, MasterYear of the local row). A weighing of another company
@@ -86,18 +87,21 @@ ListedWeighing listedWeighing(const QSqlQuery& q);
 // the stored width, wider only when the number has outgrown it.
 QString nextSerial(const QString& serial);
 
-// The weighings of a part: copied, committed and deleted locally together.
-// Each part's commits cost a few hundredths of a second on the local file
-// beside its rows; while a part is written the other stations wait to
-// number their challans (about a second on a busy server).
+// The weighings of a part: copied and committed together. While a part is
+// written the other stations wait to number their challans (about a second
+// on a busy server).
 constexpr int kPartRows = 2000;
+// The rows the server holds leave Master.db together, once this many are
+// saved and when the copy ends, whatever ends it: a delete of rows that lie
+// all over the file writes most of its pages, once a removal rather than
+// once a part. A stop waits for at most one removal.
+constexpr int kRemoveRows = 10 * kPartRows;
 
 struct ImportProgress {
     std::function<void(int total)> begin; // the rows about to be looked at
     std::function<void(int done)> step;   // after each row (of the part being written)
-    // A part's commit has gone through: `done` rows are on the server; the
-    // part's local delete comes next.
-    std::function<void(int done)> partSaved;
+    // The `done` rows saved so far are about to leave Master.db.
+    std::function<void(int done)> removing;
     // Asked before each row: true stops the import (the part being written
     // rolled back, the parts committed kept; ImportResult::stopped).
     std::function<bool()> stopped;
@@ -135,8 +139,8 @@ struct ImportResult {
 // committed before stay copied and deleted locally. A Master.db without the
 // weighings' table copies nothing and fails with missingTableMessage.
 // `local` is used on the calling thread only, and is not stopped by the
-// work's stop: a part's local delete follows its commit whatever stops the
-// import meanwhile (the import asks ImportProgress::stopped between parts).
+// work's stop: the local delete of the parts committed follows whatever
+// stops the import (the import asks ImportProgress::stopped between parts).
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
                                     const ImportProgress& progress = {});
 // Every weighing of any company and date into that year.

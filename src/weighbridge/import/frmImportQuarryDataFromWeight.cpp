@@ -220,8 +220,8 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
             // A part at a time, each its own commit: Cancel stops before the next.
             p.commitsInParts();
             p.step(QStringLiteral("Reading the offline weighings"));
-            // Master.db on this thread. Not under the work's stop: a part's
-            // local delete follows its commit whatever stops the work then.
+            // Master.db on this thread. Not under the work's stop: the local
+            // delete of the parts committed follows whatever stops the work.
             Connection local;
             local.setWriterName(writer);
             if (!local.open(localFile)) {
@@ -236,7 +236,7 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
                 p.step(kSaving, total, 0);
             };
             progress.step = [&](int done) { p.tell(kSaving, done, total); };
-            progress.partSaved = [&](int done) { p.tell(kRemoving, done, total); };
+            progress.removing = [&](int done) { p.tell(kRemoving, done, total); };
             progress.stopped = [&p] { return p.cancelled(); };
             *result = offlineimport::importOfflineWeighings(CnYear(), local, target, progress);
         },
