@@ -600,6 +600,9 @@ bool Connection::fail(const QSqlError& e)
     } else if (platform::fileDamaged(m_errorCode)) {
         const QString damage = e.databaseText().trimmed();
         m_errorText = platform::damagedFileMessage(m_params.database, damage.isEmpty() ? m_errorText : damage);
+    } else if (const platform::FileRefusal refusal = platform::fileRefusal(m_errorCode, e.databaseText(), m_params.database);
+               refusal != platform::FileRefusal::None) {
+        m_errorText = platform::refusedWriteMessage(m_params.database, refusal);
     }
     return false;
 }

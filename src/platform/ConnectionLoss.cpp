@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QSqlError>
+#include <algorithm>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace platform {
 
@@ -251,12 +254,84 @@ void setDamagedFileHandler(std::function<QString(const QString& path)> handler)
     g_damagedFileHandler = std::move(handler);
 }
 
+namespace {
+// The file there, but its disk read-only or its folder closed to new files
+// (a file in WAL mode opens with its -shm and -wal beside it).
+bool besideClosed(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return false;
+    const QStorageInfo disk(file.absolutePath());
+    return (disk.isValid() && disk.isReadOnly()) || !QFileInfo(file.absolutePath()).isWritable();
+}
+} // namespace
+
+FileRefusal fileRefusal(const QString& sqliteCode, const QString& engineText, const QString& path)
+{
+    bool ok = false;
+    const int code = sqliteCode.toInt(&ok) & 0xff;
+    if (ok && code == SQLITE_READONLY)
+        return FileRefusal::ReadOnly;
+    if (ok && code == SQLITE_CANTOPEN && besideClosed(path))
+        return FileRefusal::Unopened;
+    if (ok && code == SQLITE_FULL)
+        return FileRefusal::Full;
+    // A transaction's commit keeps the engine's text alone.
+    const QString text = engineText.trimmed();
+    if (text.startsWith(QLatin1String(sqlite3_errstr(SQLITE_READONLY))))
+        return FileRefusal::ReadOnly;
+    if (text.startsWith(QLatin1String(sqlite3_errstr(SQLITE_FULL))))
+        return FileRefusal::Full;
+    return FileRefusal::None;
+}
+
+QString refusedWriteMessage(const QString& path, FileRefusal refusal)
+{
+    if (refusal == FileRefusal::None)
+        return {};
+    // Where the file truly is (a link followed), and the disk under it.
+    const QFileInfo given(path);
+    const QString real = given.canonicalFilePath().isEmpty() ? given.absoluteFilePath() : given.canonicalFilePath();
+    const QFileInfo file(real);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QStorageInfo disk(file.absolutePath());
+    const QString mountedAt = disk.isValid() ? QDir::toNativeSeparators(disk.rootPath()) : folder;
+    const QString named = QStringLiteral("The file %1 in the folder %2 cannot be %3: ")
+                              .arg(file.fileName(), folder,
+                                   refusal == FileRefusal::Unopened ? QStringLiteral("opened") : QStringLiteral("written"));
+    if (refusal == FileRefusal::Full) {
+        const qint64 freeKb = disk.isValid() ? std::max<qint64>(0, disk.bytesAvailable()) / 1024 : 0;
+        return named
+               + QStringLiteral("the disk that holds it (%1) is full, %2 KB free.\r\n"
+                                "Free some space on that disk, then try again.")
+                     .arg(mountedAt)
+                     .arg(freeKb);
+    }
+    QString why;
+    if (disk.isValid() && disk.isReadOnly())
+        why = QStringLiteral("the disk that holds it (%1) is mounted read-only.").arg(mountedAt);
+    else if (file.exists() && !file.isWritable())
+        why = QStringLiteral("the file is read-only.");
+    else if (!QFileInfo(file.absolutePath()).isWritable())
+        why = QStringLiteral("its folder is read-only, and the file is used with files of its own beside it.");
+    else
+        why = QStringLiteral("the file, its folder or its disk is read-only.");
+    return named + why
+           + QStringLiteral("\r\nLet this computer's user write the file, its folder and its disk, then try again.");
+}
+
 QString failedReadMessage(const Connection& cn, const QSqlError& e)
 {
-    if (!cn.dialect().isPg() && fileDamaged(e.nativeErrorCode())) {
+    if (cn.dialect().isPg())
+        return e.text().trimmed();
+    if (fileDamaged(e.nativeErrorCode())) {
         const QString damage = e.databaseText().trimmed();
         return damagedFileMessage(cn.params().database, damage.isEmpty() ? e.text().trimmed() : damage);
     }
+    if (const FileRefusal refusal = fileRefusal(e.nativeErrorCode(), e.databaseText(), cn.params().database);
+        refusal != FileRefusal::None)
+        return refusedWriteMessage(cn.params().database, refusal);
     return e.text().trimmed();
 }
 

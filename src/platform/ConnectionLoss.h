@@ -97,9 +97,22 @@ void setDamagedFileHandler(std::function<QString(const QString& path)> handler);
 // SQLite would play a journal left there into the copy.
 QString putBackAlone(const QString& path);
 
+// SQLite: a write the file did not take for want of a writable file or
+// disk (the driver's code, primary or extended; where a commit's error
+// carries none, the engine's own text of it; a file at `path` that could
+// not be opened on a read-only disk or in a folder closed to the files
+// it opens beside it), and its message: the file
+// named with the folder that holds it and what stops the write (the disk
+// mounted read-only, the file or its folder read-only, the disk full with
+// the space left on it), and what to do.
+enum class FileRefusal { None, ReadOnly, Full, Unopened };
+FileRefusal fileRefusal(const QString& sqliteCode, const QString& engineText, const QString& path);
+QString refusedWriteMessage(const QString& path, FileRefusal refusal);
+
 // The message of a read that failed while the rows of a query() of that
 // connection were taken (SQLite steps through them as they are read): a
-// damaged file in the program's words, else the driver's description.
+// damaged file, or one that could not be written, in the program's words,
+// else the driver's description.
 QString failedReadMessage(const Connection& cn, const QSqlError& e);
 
 } // namespace platform

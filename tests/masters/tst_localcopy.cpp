@@ -2,11 +2,14 @@
 // masters (apostrophes, an empty tare, the company's trimmed first address
 // line), the progress shown, stale rows gone and offline weighings kept; a
 // copy failing half-way leaves the previous copy whole; no server, no copy.
+#include "SmallDisk.h"
 #include "TestDb.h"
 #include "masters/local/LocalMasters.h"
 #include "masters/local/SyncLocalMasters.h"
 #include "tst_master_fixture.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -128,6 +131,79 @@ private slots:
         QCOMPARE(localRows("SELECT srno FROM RoyaltyPass"), QStringList{"000001"});
     }
 
+    // Master.db that cannot be written at the login's refill (the file or
+    // its disk read-only, the disk full): the refill says so in the
+    // program's words, with the file, its folder and its disk; the copy of
+    // the last login and the offline weighings stay whole, and the next
+    // refill, the file written again, copies the masters.
+    void unwritableMasterDb_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("way");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const char* way : {"file read-only", "disk read-only", "disk full"})
+                QTest::addRow("%s, %s", name, way) << int(engine) << QString::fromLatin1(way);
+    }
+    void unwritableMasterDb()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, way);
+        qotest::SmallDisk disk(16 << 20);
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.error()));
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer());
+        QVERIFY(seedStaleLocal());
+        QVERIFY(disk.holdDataFolder());
+        const QString file = CnLocal().params().database;
+        const QString folder = QFileInfo(disk.path()).canonicalFilePath();
+        QString verb = QStringLiteral("written");
+        QString why, next = QStringLiteral("Let this computer's user write the file, its folder and its disk, then "
+                                           "try again.");
+        if (way == QLatin1String("file read-only")) {
+            if (!qotest::SmallDisk::lockFile(file, true, &why))
+                QSKIP(qPrintable(why));
+            why = QStringLiteral("the file is read-only.");
+        } else if (way == QLatin1String("disk read-only")) {
+            CnLocal().close(); // a disk goes read-only with no file open for writing on it
+            QVERIFY(disk.setReadOnly(true));
+            why = QStringLiteral("the disk that holds it (%1) is mounted read-only.").arg(folder);
+            verb = QStringLiteral("opened"); // in WAL mode the file is used with files beside it
+        } else {
+            QVERIFY(disk.fill());
+            why = QStringLiteral("the disk that holds it (%1) is full, 0 KB free.").arg(folder);
+            next = QStringLiteral("Free some space on that disk, then try again.");
+        }
+        QProgressBar pb;
+        QLabel lbl;
+        QString error;
+        QVERIFY(!SyncLocalMasters(&pb, &lbl, &error));
+        QCOMPARE(localcopy::notRefreshedMessage(error),
+                 QStringLiteral("The local copy of the masters in Master.db could not be refreshed: the offline "
+                                "weighbridge keeps the copy of the last login.\r\nThe file Master.db in the folder %1 "
+                                "cannot be %2: %3\r\n%4")
+                     .arg(folder, verb, why, next));
+        QVERIFY(ui.messages().isEmpty());
+        QVERIFY(pb.isHidden());
+
+        // The file written again: the copy of before is there whole, and
+        // the next refill copies the masters.
+        if (way == QLatin1String("file read-only"))
+            QVERIFY(qotest::SmallDisk::lockFile(file, false));
+        else if (way == QLatin1String("disk read-only"))
+            QVERIFY(disk.setReadOnly(false));
+        else
+            disk.spare();
+        CnLocal().close();
+        QVERIFY(OpenLocal());
+        QCOMPARE(localRows("SELECT Pname, Pcode FROM PartyMaster"), QStringList{"OLD|9"});
+        QCOMPARE(localRows("SELECT srno FROM RoyaltyPass"), QStringList{"000001"});
+        QVERIFY2(SyncLocalMasters(&pb, &lbl, &error), qPrintable(error));
+        QCOMPARE(localRows("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pcode"),
+                 QStringList({"D'SOUZA & SONS|1", "ALPHA|2"}));
+        QCOMPARE(localRows("SELECT srno FROM RoyaltyPass"), QStringList{"000001"});
+    }
+
     void noServer()
     {
         TestDb db;
@@ -144,5 +220,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLocalCopy)
+int main(int argc, char** argv)
+{
+    qotest::SmallDisk::runAsRoot(argc, argv);
+    QApplication app(argc, argv);
+    TestLocalCopy t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_localcopy.moc"

@@ -1,9 +1,18 @@
 #include "SmallDisk.h"
 
+#include "core/LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -31,8 +40,66 @@ SmallDisk::SmallDisk(qint64 bytes)
 
 SmallDisk::~SmallDisk()
 {
+    spare();
     if (m_mounted)
         ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::setReadOnly(bool readOnly)
+{
+    const QByteArray where = QFile::encodeName(m_dir.path());
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return m_mounted && ::mount(nullptr, where.constData(), nullptr, flags, nullptr) == 0;
+}
+
+namespace {
+QString fillerOf(const QString& disk) { return disk + QStringLiteral("/filler"); }
+} // namespace
+
+bool SmallDisk::fill()
+{
+    QFile f(fillerOf(m_dir.path()));
+    if (!m_mounted || !f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    // Big pieces first, then smaller ones down to a byte: no room left.
+    const QByteArray zeros(1 << 20, '\0');
+    for (qint64 piece = zeros.size(); piece > 0; piece /= 2)
+        while (f.write(zeros.constData(), piece) == piece) {
+        }
+    f.close();
+    return true;
+}
+
+void SmallDisk::spare() { QFile::remove(fillerOf(m_dir.path())); }
+
+bool SmallDisk::holdDataFolder()
+{
+    if (!m_mounted)
+        return false;
+    CnLocal().close();
+    for (const QString& name : {QStringLiteral("Master.db"), QStringLiteral("Registry.ini")}) {
+        const QString from = AppEnv::path(name);
+        if (QFileInfo::exists(from) && !QFile::copy(from, QDir(m_dir.path()).filePath(name)))
+            return false;
+    }
+    AppEnv::setHome(m_dir.path());
+    return OpenLocal();
+}
+
+bool SmallDisk::lockFile(const QString& file, bool locked, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!ok && error)
+        *error = QStringLiteral("cannot set the immutable flag of %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 void SmallDisk::runAsRoot(int argc, char** argv)

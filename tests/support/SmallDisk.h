@@ -22,6 +22,23 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_dir.path(); }
 
+    // The disk mounted read-only (true), or for writing again.
+    bool setReadOnly(bool readOnly);
+    // What is left of the disk taken by a file of its own, so that the
+    // next write finds it full; spare() removes that file again.
+    bool fill();
+    void spare();
+
+    // The data folder moved onto this disk: its Master.db and Registry.ini
+    // copied here, AppEnv's home made this folder and CnLocal opened again
+    // on the copy (a year's SQLite file stays open where it was).
+    bool holdDataFolder();
+
+    // A file nobody may write, root included (the file system's immutable
+    // flag, which needs root's own right to set), or writable again. False
+    // with the reason where the flag cannot be set.
+    static bool lockFile(const QString& file, bool locked, QString* error = nullptr);
+
     // In main, before anything else: for a user other than root, the
     // program again under unshare (its arguments kept); returns only where
     // that cannot be done, and the disks then cannot be made.

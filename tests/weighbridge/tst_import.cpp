@@ -7,6 +7,7 @@
 // part's commit on the server and its local delete.
 #include "FailingInsert.h"
 #include "HoldWork.h"
+#include "SmallDisk.h"
 #include "StandIns.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -23,7 +24,9 @@
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -476,6 +479,10 @@ private slots:
         QCOMPARE(ui.shown().size(), size_t(2));
         QCOMPARE(ui.shown().at(0).text, kDone);
         QCOMPARE(ui.shown().at(1).title, QStringLiteral("Stop !!!"));
+        QVERIFY2(ui.shown().at(1).text.endsWith(QLatin1String(
+                     "\r\n3 of the weighings saved could not be removed from Master.db: the next Save To Online "
+                     "Server removes them without saving them again.")),
+                 qPrintable(ui.shown().at(1).text));
         QCOMPARE(imported().size(), 3);
         QCOMPARE(localIds(), QStringList({"1", "2", "3"}));
 
@@ -786,12 +793,15 @@ private slots:
         QVERIFY2(refuse->ok(), qPrintable(refuse->error()));
         frmImportQuarryDataFromWeight w;
         pressSave(w);
-        QCOMPARE(ui.shown().size(), size_t(2));
-        QCOMPARE(ui.shown().at(0).title, QStringLiteral("Stop !!!"));
-        QVERIFY2(ui.shown().at(0).text.contains(QLatin1String("refused by the server")), qPrintable(ui.shown().at(0).text));
-        offlineimport::ImportResult before;
-        before.copied = offlineimport::kPartRows;
-        QCOMPARE(ui.shown().at(1).text, offlineimport::partlySavedMessage(before));
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QVERIFY2(ui.last()->text.contains(QLatin1String("refused by the server")), qPrintable(ui.last()->text));
+        QVERIFY2(ui.last()->text.endsWith(QStringLiteral("\r\n%1 offline weighing(s) were saved to the server before "
+                                                         "the error; the other %2 stay in Master.db for the next Save "
+                                                         "To Online Server.")
+                                              .arg(offlineimport::kPartRows)
+                                              .arg(kParted - offlineimport::kPartRows)),
+                 qPrintable(ui.last()->text));
         const QString once = eachOnce(offlineimport::kPartRows);
         QVERIFY2(once.isEmpty(), qPrintable(once));
         QTRY_VERIFY(!w.reading());
@@ -923,7 +933,7 @@ private slots:
             QTRY_VERIFY(!w.reading());
             bool copied = false;
             qotest::HoldWork hold(
-                [](const QString& step, qint64 done) { return step == kRemoving && done == offlineimport::kPartRows; },
+                [](const QString& step, qint64 done) { return step == kSaving && done > offlineimport::kPartRows; },
                 [&] {
                     copied = CnLocal().exec(QStringLiteral("VACUUM INTO ?"), {atKill});
                     QTest::mouseClick(d.find<QAbstractButton>("cmdDetail"), Qt::LeftButton);
@@ -943,9 +953,117 @@ private slots:
         QVERIFY(QFile::copy(atKill, file));
         QVERIFY(OpenLocal());
         QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass"), kParted);
-        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"),
-                 offlineimport::kPartRows);
+        // Every weighing was keyed before the first part went to the server.
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), kParted);
 
+        copiesTheRest(ui);
+    }
+
+    // Master.db that cannot be written: the file read-only, its disk
+    // read-only (where the file, kept in WAL mode, cannot even be opened),
+    // or the disk full from the start or once the first part is on the
+    // server (the copy goes on, and its rows cannot leave Master.db). The
+    // clerk is told so in the program's words, with the file, its folder
+    // and the disk, how many weighings the server holds and how many stay
+    // in Master.db for the next Save; nothing is lost, and once the file can
+    // be written again the next Save copies every weighing once.
+    void unwritableMasterDb_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("way");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const char* way : {"file read-only", "disk read-only", "disk full", "disk full once a part is saved"})
+                QTest::addRow("%s, %s", name, way) << int(engine) << QString::fromLatin1(way);
+    }
+    void unwritableMasterDb()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, way);
+        qotest::SmallDisk disk(64 << 20);
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.error()));
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedParted());
+        QVERIFY(disk.holdDataFolder());
+        const QString file = CnLocal().params().database;
+        const QString folder = QFileInfo(disk.path()).canonicalFilePath();
+        const bool afterAPart = way == QLatin1String("disk full once a part is saved");
+        const bool unopened = way == QLatin1String("disk read-only");
+        QString why;
+        QString next = QStringLiteral("Let this computer's user write the file, its folder and its disk, then try again.");
+        if (way == QLatin1String("file read-only")) {
+            if (!qotest::SmallDisk::lockFile(file, true, &why))
+                QSKIP(qPrintable(why));
+            why = QStringLiteral("the file is read-only.");
+        } else if (unopened) {
+            CnLocal().close(); // a disk goes read-only with no file open for writing on it
+            QVERIFY(disk.setReadOnly(true));
+            why = QStringLiteral("the disk that holds it (%1) is mounted read-only.").arg(folder);
+        } else {
+            QVERIFY(afterAPart || disk.fill());
+            why = QStringLiteral("the disk that holds it (%1) is full, 0 KB free.").arg(folder);
+            next = QStringLiteral("Free some space on that disk, then try again.");
+        }
+        const QString said = QStringLiteral("The file Master.db in the folder %1 cannot be %2: %3\r\n%4")
+                                 .arg(folder, unopened ? QStringLiteral("opened") : QStringLiteral("written"), why, next);
+        const int saved = afterAPart ? kParted : 0;
+        {
+            frmImportQuarryDataFromWeight w;
+            WindowDriver d(&w);
+            QVERIFY(d.show());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.reading(), kLongWait);
+            // A file that cannot be opened: its list says why, and stays empty.
+            QCOMPARE(ui.messages(), unopened ? QStringList{said} : QStringList());
+            QCOMPARE(w.grid()->rows(), unopened ? 1 : 1 + kParted);
+            bool filled = false;
+            qotest::HoldWork hold(
+                [afterAPart](const QString& step, qint64 done) {
+                    return afterAPart && step == kSaving && done > offlineimport::kPartRows;
+                },
+                [&] { filled = disk.fill(); });
+            ui.clear();
+            QVERIFY(d.press("cmdDetail"));
+            QCOMPARE(filled, afterAPart);
+            // Nothing of it read, Save tells the same; nothing written, how
+            // many stay; all saved, how many the next Save removes.
+            if (unopened)
+                QCOMPARE(ui.messages(), QStringList{said});
+            else if (saved == 0)
+                QCOMPARE(ui.messages(), QStringList{said + QStringLiteral("\r\nNo offline weighing was saved to the "
+                                                                          "server: all %1 stay in Master.db for the "
+                                                                          "next Save To Online Server.")
+                                                                .arg(kParted)});
+            else
+                QCOMPARE(ui.messages(), QStringList({kDone, said + QStringLiteral("\r\n%1 of the weighings saved could "
+                                                                                  "not be removed from Master.db: the "
+                                                                                  "next Save To Online Server removes "
+                                                                                  "them without saving them again.")
+                                                                        .arg(saved)}));
+            QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+            QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+
+            // The file written again.
+            if (way == QLatin1String("file read-only"))
+                QVERIFY(qotest::SmallDisk::lockFile(file, false));
+            else if (unopened)
+                QVERIFY(disk.setReadOnly(false));
+            else
+                disk.spare();
+            QTRY_VERIFY(!w.reading());
+        }
+        // Nothing lost: what was saved on the server once, and every
+        // weighing still in Master.db, those saved with their keys.
+        CnLocal().close();
+        QVERIFY(OpenLocal());
+        QStringList first;
+        for (int i = 1; i <= saved; ++i)
+            first << weightId(i);
+        QCOMPARE(rowsOf(CnYear(), "SELECT WeightID FROM RoyaltyPass WHERE ImportKey IS NOT NULL ORDER BY Id"), first);
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass"), kParted);
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), saved);
+
+        // The next Save copies the rest, each once.
         copiesTheRest(ui);
     }
 
@@ -1014,5 +1132,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImport)
+int main(int argc, char** argv)
+{
+    qotest::SmallDisk::runAsRoot(argc, argv);
+    QApplication app(argc, argv);
+    TestImport t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_import.moc"

@@ -21,6 +21,13 @@ MasterSource MasterSource::ofLogin()
     return {s.CompanyCode, s.CompanyName, s.YearCode, s.FinYearFrom, s.FinYearTo};
 }
 
+QString notRefreshedMessage(const QString& error)
+{
+    return QStringLiteral("The local copy of the masters in Master.db could not be refreshed: the offline weighbridge "
+                          "keeps the copy of the last login.\r\n")
+           + error;
+}
+
 std::optional<MasterSource> ReadMasterSource(Connection& local)
 {
     bool ok = false;

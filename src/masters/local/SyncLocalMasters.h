@@ -42,6 +42,10 @@ struct MasterSource {
 bool CopyMasters(Connection& year, Connection& main, Connection& local, const SyncProgress& progress,
                  QString* error, const MasterSource& source = MasterSource::ofLogin());
 
+// The login's message of a refill that failed with that reason: the copy
+// of the last refill stays for the offline weighbridge.
+QString notRefreshedMessage(const QString& error);
+
 // The source the local copies were last filled from; nullopt when no
 // online login has filled them (or a file of an older version).
 std::optional<MasterSource> ReadMasterSource(Connection& local);

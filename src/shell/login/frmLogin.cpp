@@ -436,8 +436,8 @@ bool frmLogin::afterPasswordAccepted()
         const bool ok = SyncLocalMasters(pb, lblUpdate, &error);
         QApplication::restoreOverrideCursor();
         if (!ok)
-            Ui::MsgBox(QStringLiteral("The local copy of the masters could not be refreshed: ") + error,
-                       Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::programTitle());
+            Ui::MsgBox(localcopy::notRefreshedMessage(error), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                       Ui::programTitle());
     }
 
     stopBlinking();

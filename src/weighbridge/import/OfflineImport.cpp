@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 #include <algorithm>
 #include <span>
@@ -140,7 +141,11 @@ bool readLocalRows(Connection& local, const ImportTarget& target, const ImportPr
     return true;
 }
 
-// The copied columns of a part's rows, bindable.
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u", "); }
+
+// The copied columns of a part's rows, bindable, and each row's key as
+// Master.db holds it (giveKeys first). A row no longer there is left
+// without values: it is not copied, and stays out of the counts.
 bool readValues(Connection& local, std::span<LocalRow> part)
 {
     const Dialect& d = local.dialect();
@@ -152,10 +157,11 @@ bool readValues(Connection& local, std::span<LocalRow> part)
     for (LocalRow& r : part) {
         ids << r.id;
         byId.insert(r.id, &r);
+        r.values.clear();
     }
     bool ok = false;
-    QSqlQuery q = local.query(QStringLiteral("SELECT Id, %1 FROM %2 WHERE Id IN (%3)")
-                                  .arg(cols.join(u", "), kTable, QStringList(ids.size(), QStringLiteral("?")).join(u", ")),
+    QSqlQuery q = local.query(QStringLiteral("SELECT Id, ImportKey, %1 FROM %2 WHERE Id IN (%3)")
+                                  .arg(cols.join(u", "), kTable, marks(ids.size())),
                               ids, &ok);
     if (!ok)
         return false;
@@ -164,39 +170,50 @@ bool readValues(Connection& local, std::span<LocalRow> part)
         LocalRow* r = byId.value(q.value(0).toInt());
         if (!r)
             continue;
-        r->values.clear();
+        r->key = q.value(1).toString().trimmed();
         r->values.reserve(cols.size());
         for (int c = 0; c < cols.size(); ++c)
-            r->values << bindable(q.value(c + 1), types[size_t(c)]);
+            r->values << bindable(q.value(c + 2), types[size_t(c)]);
     }
     return true;
 }
 
-// Gives every row of the part this import copies and that has none its key,
-// committed in Master.db before the server sees the part.
-bool giveKeys(Connection& local, std::span<LocalRow> rows)
+// The import's own key: a UUID's first 28 hex digits. Each row's key is
+// made of it and the row's local Id, unique wherever the row goes (the Id
+// is unique in Master.db, the import's key in the world) and within the 40
+// characters of the column.
+QString importKey() { return QUuid::createUuid().toString(QUuid::Id128).left(28) + QLatin1Char('-'); }
+
+// Gives every row this import files and that has none its key, committed in
+// Master.db before the server sees any: one statement a part's worth of
+// rows, all in one transaction (each page of the file written once, where a
+// part's rows lie all over it). False when a statement fails or the import
+// is stopped meanwhile (*stopped set): nothing is given then.
+bool giveKeys(Connection& local, std::span<const LocalRow> rows, const ImportProgress& progress, bool* stopped)
 {
-    auto wants = [](const LocalRow& r) { return r.key.isEmpty() && r.stay == Stay::No; };
-    const bool needed = std::any_of(rows.begin(), rows.end(), wants);
-    if (!needed)
+    QVariantList ids;
+    for (const LocalRow& r : rows)
+        if (r.key.isEmpty() && r.stay == Stay::No)
+            ids << r.id;
+    if (ids.isEmpty())
         return true;
+    const QString key = importKey();
     TransactionGuard tr(local);
-    bool ok = tr.ok();
-    QSqlQuery set = ok ? local.prepare(QStringLiteral("UPDATE %1 SET ImportKey = ? WHERE Id = ? AND ImportKey IS NULL").arg(kTable), &ok)
-                       : QSqlQuery();
-    std::vector<QString> keys(rows.size());
-    for (size_t i = 0; ok && i < rows.size(); ++i) {
-        if (!wants(rows[i]))
-            continue;
-        keys[i] = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        ok = local.run(set, {keys[i], rows[i].id});
-    }
-    if (!ok || !tr.commit())
+    if (!tr.ok())
         return false;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!keys[i].isEmpty())
-            rows[i].key = keys[i];
-    return true;
+    for (qsizetype from = 0; from < ids.size(); from += kPartRows) {
+        if (stoppedNow(progress)) {
+            *stopped = true;
+            return false;
+        }
+        const QVariantList some = ids.mid(from, kPartRows);
+        if (!local.exec(QStringLiteral("UPDATE %1 SET ImportKey = ? || Id WHERE (ImportKey IS NULL OR "
+                                       "TRIM(ImportKey) = '') AND Id IN (%2)")
+                            .arg(kTable, marks(some.size())),
+                        QVariantList{key} + some))
+            return false;
+    }
+    return tr.commit();
 }
 
 QString insertSql(const Dialect& d)
@@ -218,19 +235,31 @@ QVariantList serverValues(const LocalRow& r, int id, const QString& srno, const 
     return v;
 }
 
-// Deletes exactly the rows whose keys the server now holds.
-bool deleteCopied(Connection& local, std::span<const LocalRow> rows)
+// Deletes exactly the rows whose keys the server now holds, in one
+// transaction, one statement a part's worth of rows: a row of those Ids
+// that holds one of their keys (a row written meanwhile under one of the
+// Ids holds none). The number of rows it was to delete, `*rowsDone`.
+bool deleteCopied(Connection& local, std::span<const LocalRow> rows, int* rowsDone)
 {
-    if (std::none_of(rows.begin(), rows.end(), [](const LocalRow& r) { return r.done; }))
+    QVariantList ids, keys;
+    for (const LocalRow& r : rows)
+        if (r.done) {
+            ids << r.id;
+            keys << r.key;
+        }
+    *rowsDone = int(ids.size());
+    if (ids.isEmpty())
         return true;
     TransactionGuard tr(local);
-    bool ok = tr.ok();
-    QSqlQuery del =
-        ok ? local.prepare(QStringLiteral("DELETE FROM %1 WHERE Id = ? AND ImportKey = ?").arg(kTable), &ok) : QSqlQuery();
-    for (size_t i = 0; ok && i < rows.size(); ++i)
-        if (rows[i].done)
-            ok = local.run(del, {rows[i].id, rows[i].key});
-    return ok && tr.commit();
+    if (!tr.ok())
+        return false;
+    for (qsizetype from = 0; from < ids.size(); from += kPartRows) {
+        const qsizetype n = std::min<qsizetype>(kPartRows, ids.size() - from);
+        if (!local.exec(QStringLiteral("DELETE FROM %1 WHERE Id IN (%2) AND ImportKey IN (%3)").arg(kTable, marks(n), marks(n)),
+                        ids.mid(from, n) + keys.mid(from, n)))
+            return false;
+    }
+    return tr.commit();
 }
 
 } // namespace
@@ -289,18 +318,50 @@ QString otherYearMessage(int rows, const ImportTarget& target)
 
 QString partlySavedMessage(const ImportResult& result)
 {
-    if (result.ok)
+    if (!result.stopped)
         return {};
-    const int saved = result.copied + result.alreadyThere;
-    if (result.stopped)
-        return QStringLiteral("Saving Cancelled. %1 offline weighing(s) were saved to the server; the others stay in "
-                              "Master.db for the next Save To Online Server.")
-            .arg(saved);
-    if (saved == 0)
-        return {};
-    return QStringLiteral("%1 offline weighing(s) were saved to the server before the error; the others stay in "
+    return QStringLiteral("Saving Cancelled. %1 offline weighing(s) were saved to the server; the others stay in "
                           "Master.db for the next Save To Online Server.")
-        .arg(saved);
+        .arg(result.copied + result.alreadyThere);
+}
+
+namespace {
+QString notRemovedNote(int rows)
+{
+    return QStringLiteral("%1 of the weighings saved could not be removed from Master.db: the next Save To Online "
+                          "Server removes them without saving them again.")
+        .arg(rows);
+}
+} // namespace
+
+QString failedMessage(const ImportResult& result)
+{
+    const QString error = entry::errorMessage(result.error.num, result.error.desc);
+    if (result.weighings == 0)
+        return error; // failed before the weighings were read: nothing was looked at
+    const int saved = result.copied + result.alreadyThere;
+    QString counts;
+    if (saved == 0)
+        counts = QStringLiteral("No offline weighing was saved to the server: all %1 stay in Master.db for the next "
+                                "Save To Online Server.")
+                     .arg(result.left);
+    else
+        counts = QStringLiteral("%1 offline weighing(s) were saved to the server before the error; the other %2 stay "
+                                "in Master.db for the next Save To Online Server.")
+                     .arg(saved)
+                     .arg(result.left);
+    QStringList said{error, counts};
+    if (result.notRemoved > 0)
+        said << notRemovedNote(result.notRemoved);
+    return said.join(QStringLiteral("\r\n"));
+}
+
+QString notRemovedMessage(const ImportResult& result)
+{
+    if (!result.localCleanupFailed)
+        return {};
+    return entry::errorMessage(result.cleanupError.num, result.cleanupError.desc) + QStringLiteral("\r\n")
+           + notRemovedNote(result.notRemoved);
 }
 
 QStringList listHeadings()
@@ -387,10 +448,20 @@ bool savePart(Connection& server, std::span<LocalRow> part, const QString& yearC
     TransactionGuard tr(server);
     bool ok = tr.ok();
     QSqlQuery insert = ok ? server.prepare(insertSql(server.dialect()), &ok) : QSqlQuery();
-    const bool anyKeyedBefore = std::any_of(part.begin(), part.end(), [](const LocalRow& r) { return r.keyedBefore; });
-    QSqlQuery seen;
-    if (ok && anyKeyedBefore)
-        seen = server.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ImportKey = ?").arg(kTable), &ok);
+    // The keys an earlier attempt gave that the server holds, looked up
+    // together.
+    QVariantList keyedBefore;
+    for (const LocalRow& r : part)
+        if (r.keyedBefore && !r.values.isEmpty())
+            keyedBefore << r.key;
+    QSet<QString> there;
+    if (ok && !keyedBefore.isEmpty())
+        ok = server.forEachRow(QStringLiteral("SELECT ImportKey FROM %1 WHERE ImportKey IN (%2)")
+                                   .arg(kTable, marks(keyedBefore.size())),
+                               keyedBefore, [&](const QSqlQuery& q) {
+                                   there.insert(q.value(0).toString());
+                                   return true;
+                               });
 
     int nextId = 0; // 0 until the part's first row has read the highest Id and serial
     QString nextSrno;
@@ -402,19 +473,16 @@ bool savePart(Connection& server, std::span<LocalRow> part, const QString& yearC
         if (stoppedNow(progress))
             return false;
         LocalRow& r = part[i];
-        if (r.keyedBefore) {
-            ok = server.run(seen, {r.key}) && seen.next();
-            const bool there = ok && seen.value(0).toInt() > 0;
-            seen.finish();
-            if (there) {
-                ++counts->alreadyThere;
-                r.done = true;
-                told(i);
-                continue;
-            }
+        if (r.values.isEmpty()) {
+            told(i); // gone from Master.db since it was listed
+            continue;
         }
-        if (!ok)
-            break;
+        if (r.keyedBefore && there.contains(r.key)) {
+            ++counts->alreadyThere;
+            r.done = true;
+            told(i);
+            continue;
+        }
         if (r.stay != Stay::No) {
             ++(r.stay == Stay::OtherCompany ? counts->otherCompany : counts->otherYear);
             told(i);
@@ -459,8 +527,16 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
     ImportResult result;
     // The weighings' table gone from Master.db (the file replaced or the
     // table dropped since the list was read): said, never made anew empty
-    // and reported as copied.
-    if (!local.tableExists(kTable)) {
+    // and reported as copied. A file that cannot be read says why.
+    bool read = false;
+    const QVariant tables =
+        local.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                     {kTable}, &read);
+    if (!read) {
+        result.error = entry::errNumFor(local);
+        return result;
+    }
+    if (tables.toInt() == 0) {
         result.error = {0, missingTableMessage(local)};
         return result;
     }
@@ -491,15 +567,40 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
     }
     if (progress.begin)
         progress.begin(int(rows.size()));
+    if (!giveKeys(local, rows, progress, &stopped)) {
+        if (stopped)
+            result.stopped = true;
+        else
+            result.error = entry::errNumFor(local);
+        result.left = int(std::count_if(rows.begin(), rows.end(), [](const LocalRow& r) { return r.stay == Stay::No; }));
+        return result;
+    }
 
-    size_t saved = 0; // the rows of the parts committed
+    size_t saved = 0;   // the rows of the parts committed
+    size_t removed = 0; // of those, the rows whose local delete was done (or tried)
+    // The rows saved since the last removal leave Master.db (a row left
+    // there keeps its key, and the next import only deletes it).
+    const auto removeSaved = [&] {
+        if (removed == saved)
+            return;
+        if (progress.removing)
+            progress.removing(int(saved));
+        int rowsDone = 0;
+        if (!deleteCopied(local, std::span<const LocalRow>(rows.data() + removed, saved - removed), &rowsDone)) {
+            if (!result.localCleanupFailed)
+                result.cleanupError = entry::errNumFor(local);
+            result.localCleanupFailed = true;
+            result.notRemoved += rowsDone;
+        }
+        removed = saved;
+    };
     while (saved < rows.size()) {
         if (stoppedNow(progress)) {
             result.stopped = true;
             break;
         }
         const std::span<LocalRow> part(rows.data() + saved, std::min(size_t(kPartRows), rows.size() - saved));
-        if (!readValues(local, part) || !giveKeys(local, part)) {
+        if (!readValues(local, part)) {
             result.error = entry::errNumFor(local);
             break;
         }
@@ -518,18 +619,18 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
         result.otherCompany += counts.otherCompany;
         result.otherYear += counts.otherYear;
         saved += part.size();
-        if (progress.partSaved)
-            progress.partSaved(int(saved));
-        // The server holds the part: its rows leave Master.db (a row left
-        // there keeps its key, and the next import only deletes it).
-        if (!deleteCopied(local, part) && !result.localCleanupFailed) {
-            result.localCleanupFailed = true;
-            result.cleanupError = entry::errNumFor(local);
-        }
         for (LocalRow& r : part)
             r.values = {};
+        if (saved - removed >= size_t(kRemoveRows))
+            removeSaved();
     }
+    // Whatever ended the copy, what the server holds leaves Master.db.
+    removeSaved();
     result.ok = saved == rows.size();
+    // What the next import still has to save: the rows of this target in
+    // the parts not committed.
+    result.left = int(std::count_if(rows.begin() + qsizetype(saved), rows.end(),
+                                     [](const LocalRow& r) { return r.stay == Stay::No; }));
     return result;
 }
 

@@ -5,21 +5,24 @@
 // with an empty YearId and local Id and srno numbers. The import copies every
 // one of them into the server's RoyaltyPass as an outward challan of the login
 // year, with a new Id and a new srno, a part (kPartRows weighings) at a time:
-// each part in a transaction of its own on the server, its rows then deleted
-// from the local table. A part committed stays on the server and leaves
+// each part in a transaction of its own on the server, the rows of the parts
+// committed then deleted from the local table (kRemoveRows at a time, and
+// whatever ends the copy). A part committed stays on the server and leaves
 // Master.db; a part stopped or refused before its commit leaves both as they
 // were; the parts after it are not begun. The other stations number their
 // challans between the parts.
 //
 // Two databases take part, so a crash (or a failing local clean-up) between
 // a part's commit on the server and its local delete must not make the next
-// import copy the same weighings again. Each local row of a part is
-// therefore given a key of its own (ImportKey, a UUID) in Master.db before
-// the part's server transaction begins; the key travels with the row to the
-// server, where it is unique. A row whose key was given by an earlier
-// attempt is looked up on the server first and, when it arrived there, only
-// deleted locally. The local delete removes exactly the rows whose keys were
-// copied (or found), nothing written meanwhile.
+// import copy the same weighings again. Each local row the import files is
+// therefore given a key of its own (ImportKey: the import's UUID and the
+// row's local Id) in Master.db before the first part's server transaction
+// begins, a part's worth of rows a statement in one transaction; the key
+// travels with the row to the server, where it is unique. The rows whose
+// keys an earlier attempt gave are looked up on the server first, a part's
+// together, and those that arrived there are only deleted locally. The
+// local delete, a part's worth of rows a statement, removes exactly the
+// rows whose keys were copied (or found), nothing written meanwhile.
 //
 // A weighing carries the company and year whose master copies gave its keys
 // (CompanyCode, MasterYear of the local row). A weighing of another company
@@ -84,18 +87,21 @@ ListedWeighing listedWeighing(const QSqlQuery& q);
 // the stored width, wider only when the number has outgrown it.
 QString nextSerial(const QString& serial);
 
-// The weighings of a part: copied, committed and deleted locally together.
-// Each part's commits cost a few hundredths of a second on the local file
-// beside its rows; while a part is written the other stations wait to
-// number their challans (about a second on a busy server).
+// The weighings of a part: copied and committed together. While a part is
+// written the other stations wait to number their challans (about a second
+// on a busy server).
 constexpr int kPartRows = 2000;
+// The rows the server holds leave Master.db together, once this many are
+// saved and when the copy ends, whatever ends it: a delete of rows that lie
+// all over the file writes most of its pages, once a removal rather than
+// once a part. A stop waits for at most one removal.
+constexpr int kRemoveRows = 10 * kPartRows;
 
 struct ImportProgress {
     std::function<void(int total)> begin; // the rows about to be looked at
     std::function<void(int done)> step;   // after each row (of the part being written)
-    // A part's commit has gone through: `done` rows are on the server; the
-    // part's local delete comes next.
-    std::function<void(int done)> partSaved;
+    // The `done` rows saved so far are about to leave Master.db.
+    std::function<void(int done)> removing;
     // Asked before each row: true stops the import (the part being written
     // rolled back, the parts committed kept; ImportResult::stopped).
     std::function<bool()> stopped;
@@ -116,7 +122,11 @@ struct ImportResult {
     // rows stay in Master.db with their keys and the next import only deletes
     // them (the import goes on with the next part).
     bool localCleanupFailed = false;
-    entry::ErrNumDesc cleanupError;
+    entry::ErrNumDesc cleanupError; // the first clean-up's error
+    int notRemoved = 0; // rows the server holds that stay in Master.db until the next import deletes them
+    // Rows of the target the server does not hold: they stay in Master.db
+    // for the next import (the parts after a stop or a failure).
+    int left = 0;
 };
 
 // Copies every local weighing to the server as an RCHL/"O" row of yearCode,
@@ -129,8 +139,8 @@ struct ImportResult {
 // committed before stay copied and deleted locally. A Master.db without the
 // weighings' table copies nothing and fails with missingTableMessage.
 // `local` is used on the calling thread only, and is not stopped by the
-// work's stop: a part's local delete follows its commit whatever stops the
-// import meanwhile (the import asks ImportProgress::stopped between parts).
+// work's stop: the local delete of the parts committed follows whatever
+// stops the import (the import asks ImportProgress::stopped between parts).
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
                                     const ImportProgress& progress = {});
 // Every weighing of any company and date into that year.
@@ -142,8 +152,17 @@ QString missingTableMessage(const Connection& local);
 // The messages for the weighings an import left in Master.db ("" for none).
 QString otherCompanyMessage(int rows, const ImportTarget& target);
 QString otherYearMessage(int rows, const ImportTarget& target);
-// The message of an import stopped, or failed, after some of its parts:
-// how many weighings the server holds now and that the rest stay.
+// The message of an import stopped (result.stopped; "" otherwise): how
+// many weighings the server holds now and that the rest stay.
 QString partlySavedMessage(const ImportResult& result);
+// The message of an import that failed: what failed (the database's error
+// in the program's words), how many weighings the server holds now and how
+// many stay in Master.db for the next import, and those saved that the
+// next import only removes from it.
+QString failedMessage(const ImportResult& result);
+// The message of a clean-up of Master.db that failed after the server took
+// the rows (result.localCleanupFailed): its error, and that the next import
+// removes them without saving them again.
+QString notRemovedMessage(const ImportResult& result);
 
 } // namespace offlineimport

@@ -25,6 +25,8 @@
 namespace {
 const QString kSaving = QStringLiteral("Saving the offline weighings to the server");
 const QString kRemoving = QStringLiteral("Removing the saved weighings from Master.db");
+// The title of the program's error messages (ClsEntry::GenerateErr).
+const QString kStop = QStringLiteral("Stop !!!");
 
 XPButton* makeButton(const char* name, const QString& caption, QWidget* parent)
 {
@@ -218,8 +220,8 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
             // A part at a time, each its own commit: Cancel stops before the next.
             p.commitsInParts();
             p.step(QStringLiteral("Reading the offline weighings"));
-            // Master.db on this thread. Not under the work's stop: a part's
-            // local delete follows its commit whatever stops the work then.
+            // Master.db on this thread. Not under the work's stop: the local
+            // delete of the parts committed follows whatever stops the work.
             Connection local;
             local.setWriterName(writer);
             if (!local.open(localFile)) {
@@ -234,7 +236,7 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
                 p.step(kSaving, total, 0);
             };
             progress.step = [&](int done) { p.tell(kSaving, done, total); };
-            progress.partSaved = [&](int done) { p.tell(kRemoving, done, total); };
+            progress.removing = [&](int done) { p.tell(kRemoving, done, total); };
             progress.stopped = [&p] { return p.cancelled(); };
             *result = offlineimport::importOfflineWeighings(CnYear(), local, target, progress);
         },
@@ -253,17 +255,18 @@ void frmImportQuarryDataFromWeight::importEnded(work::LongWork::Outcome outcome,
         // Stopped (or not begun: the window closing), or failed: the parts
         // saved before stay saved, the rest stay in Master.db.
         const bool stopped = result.stopped || outcome == work::LongWork::Outcome::Cancelled;
-        if (!stopped)
-            ClsEntry().GenerateErr(result.error.num, result.error.desc);
-        offlineimport::ImportResult told = result;
-        told.stopped = stopped;
-        if (const QString partly = offlineimport::partlySavedMessage(told); !partly.isEmpty())
-            Ui::MsgBox(partly, Ui::Icon::Information, Ui::Buttons::Ok,
-                       stopped ? QStringLiteral("Cancelled") : Ui::programTitle());
+        if (stopped) {
+            offlineimport::ImportResult told = result;
+            told.stopped = true;
+            Ui::MsgBox(offlineimport::partlySavedMessage(told), Ui::Icon::Information, Ui::Buttons::Ok,
+                       QStringLiteral("Cancelled"));
+        } else {
+            Ui::MsgBox(offlineimport::failedMessage(result), Ui::Icon::Critical, Ui::Buttons::Ok, kStop);
+        }
         if (result.copied + result.alreadyThere > 0)
             LoadLocalData(); // the list shows what stayed
-        if (result.localCleanupFailed)
-            ClsEntry().GenerateErr(result.cleanupError.num, result.cleanupError.desc);
+        if (stopped && result.localCleanupFailed)
+            Ui::MsgBox(offlineimport::notRemovedMessage(result), Ui::Icon::Critical, Ui::Buttons::Ok, kStop);
         return;
     }
     Ui::MsgBox(QStringLiteral("Royalti Pass Data Save To server"), Ui::Icon::None, Ui::Buttons::Ok,
@@ -278,7 +281,7 @@ void frmImportQuarryDataFromWeight::importEnded(work::LongWork::Outcome outcome,
     // The server holds the rows; those left in Master.db are only deleted by
     // the next import, never copied again.
     if (result.localCleanupFailed)
-        ClsEntry().GenerateErr(result.cleanupError.num, result.cleanupError.desc);
+        Ui::MsgBox(offlineimport::notRemovedMessage(result), Ui::Icon::Critical, Ui::Buttons::Ok, kStop);
 }
 
 bool frmImportQuarryDataFromWeight::openReportWindow(contracts::GridOutput which, const QString& title)
