@@ -581,9 +581,13 @@ void tst_slip_dialog::typedNumbers_data()
                              << "3\u200F" << QStringList{"000002", "000003"} << QString();
         row("with more zeros") << serials << "0000001"
                                << "0\u200B2" << QStringList{"000001", "000002"} << QString();
+        // A From its list does not hold prints nothing, and says why.
         row("not listed") << serials << "7"
-                          << "3" << QStringList{} << QString();
-        row("a long number not listed") << serials << QString(30, u'1') << "3" << QStringList{} << QString();
+                          << "3" << QStringList{}
+                          << QStringLiteral("Slip 7 in From Slip is not in its list. Nothing was printed.");
+        row("a long number not listed") << serials << QString(30, u'1') << "3" << QStringList{}
+                                        << QStringLiteral("Slip %1 in From Slip is not in its list. Nothing was printed.")
+                                               .arg(QString(30, u'1'));
         row("ten digits by date") << dated << "2405110002"
                                   << "\u200F002405110003" << dated.mid(1) << QString();
         // Entered out of their order (an offline weighing copied later):
