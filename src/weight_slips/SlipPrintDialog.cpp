@@ -357,7 +357,7 @@ struct SlipPrintDialog::Listed {
     NumberList numbers;        // in the numbers' order
     QList<SlipListing> rows;   // the grid's rows, where the member lists them
     std::vector<qsizetype> order; // the rows in the numbers' order
-    QString error;             // the database's message where a read failed
+    QString error;             // the source's message where a read failed (the read's failure)
 };
 
 void SlipPrintDialog::readLists()
@@ -380,13 +380,16 @@ void SlipPrintDialog::readLists()
                          // The source reads through the station's connections,
                          // which answer the read's own here.
                          const std::unique_ptr<SlipSource> docs = source();
+                         // A list that could not be read is the read's failure.
                          if (!docs->numbers(filter, &listed->numbers, &listed->error))
-                             return true; // said by the dialog
+                             return false;
                          // A year's numbers in the numbers' order, held once
                          // for both boxes.
                          listed->numbers.sortAsNumbers();
-                         if (!grid || !docs->listing(filter, &listed->rows, &listed->error))
+                         if (!grid)
                              return true;
+                         if (!docs->listing(filter, &listed->rows, &listed->error))
+                             return false;
                          std::vector<QByteArray> numbers;
                          numbers.reserve(size_t(listed->rows.size()));
                          for (const SlipListing& row : std::as_const(listed->rows))
@@ -405,9 +408,6 @@ void SlipPrintDialog::readLists()
 
 void SlipPrintDialog::showLists(Listed& listed, const QString& fromTyped, const QString& toTyped)
 {
-    if (!listed.error.isEmpty())
-        Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + listed.error, Ui::Icon::Critical,
-                   Ui::Buttons::Ok, QStringLiteral("Print Error"));
     // The boxes are sized from the longest number without measuring each entry.
     const QString from = cmbFromBill->currentText(), to = cmbToBill->currentText();
     showNumberList(std::move(listed.numbers), cmbFromBill, cmbToBill);
@@ -491,6 +491,21 @@ QStringList SlipPrintDialog::range() const
     return numbers;
 }
 
+void SlipPrintDialog::sayNothingToPrint(bool selected)
+{
+    QString why;
+    if (selected)
+        why = QStringLiteral("No slip is ticked in the list.");
+    else if (cmbFromBill->currentText().trimmed().isEmpty())
+        why = QStringLiteral("From Slip is empty.");
+    else
+        why = QStringLiteral("Slip %1 in From Slip is not in its list.").arg(cmbFromBill->currentText().trimmed());
+    Ui::MsgBox(why + QStringLiteral(" Nothing was printed."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+               QStringLiteral("Print Error"));
+    if (!selected)
+        cmbFromBill->setFocus();
+}
+
 QStringList SlipPrintDialog::ticked() const
 {
     QStringList numbers;
@@ -570,14 +585,18 @@ void SlipPrintDialog::save(SaveAt moment)
 
 void SlipPrintDialog::run(bool print)
 {
-    // A run prints from the lists whole: it waits for them, saying so.
-    if (m_lists->running()) {
+    // A run prints from the lists whole: it waits for them, saying so (the
+    // lists read again where their read failed); when they cannot be read
+    // it prints nothing (told).
+    if (m_lists->running() || m_lists->failed()) {
         lblProgress->setText(QStringLiteral("Reading the lists"));
         lblProgress->show();
-        m_lists->whenRead([this, print] {
-            lblProgress->hide();
-            run(print);
-        });
+        m_lists->whenRead(
+            [this, print] {
+                lblProgress->hide();
+                run(print);
+            },
+            [this] { lblProgress->hide(); });
         return;
     }
     if (print && m_profile.printNeedsInternet && !CheckInternetConnection())
@@ -587,6 +606,15 @@ void SlipPrintDialog::run(bool print)
             return;
     if (chkDos->isChecked())
         return;
+    // "Selected Bill" prints the ticked documents, for the bill types its
+    // member reads them for; otherwise the range from From to To.
+    const bool selected = chkSelect->isChecked();
+    const QStringList numbers = selected ? ticked() : range();
+    const bool offered = (selected ? m_profile.gridBillTypes : m_profile.billTypes).contains(m_request.BillType);
+    if (offered && numbers.isEmpty()) {
+        sayNothingToPrint(selected);
+        return;
+    }
     m_printing = print;
     save(SaveAt::Run);
     QComboBox* paper = combo("cmbPaper");
@@ -614,12 +642,7 @@ void SlipPrintDialog::run(bool print)
         if (copies && (!when || boxText(*when) == QLatin1String("1")) && Val(copies->text()) > m_profile.copyLimit)
             copies->setText(ValueText(m_profile.copyLimit));
     }
-    // "Selected Bill" prints the ticked documents, for the bill types its
-    // member reads them for; otherwise the range from From to To.
-    const bool selected = chkSelect->isChecked();
-    const QStringList numbers = selected ? ticked() : range();
-    if ((selected ? m_profile.gridBillTypes : m_profile.billTypes).contains(m_request.BillType) &&
-        !numbers.isEmpty()) {
+    if (offered) {
         const auto source = m_profile.source();
         SlipRunPlan plan;
         plan.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;

@@ -86,6 +86,9 @@ private:
     struct Listed;
     void showLists(Listed& listed, const QString& fromTyped, const QString& toTyped);
     void showGrid(bool on);
+    // A run with no number to print tells why (none ticked, From empty or
+    // naming no slip of its list).
+    void sayNothingToPrint(bool selected);
     void showFromSlip();
     void run(bool print);
     bool passes(const SlipCheck& check);

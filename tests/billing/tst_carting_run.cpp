@@ -4,6 +4,7 @@
 // generated bill edited or deleted in the carting entry, reached from the
 // carting sales register, carries or frees its trips.
 #include "BillFixture.h"
+#include "ListReadFailure.h"
 #include "RunDriver.h"
 #include "billing/BillingWindows.h"
 #include "billing/older/CartingBillStore.h"
@@ -233,6 +234,8 @@ private slots:
     void salesAccountHelp();
     void opensWhileItsBoxesAreRead_data() { QO_ENGINE_DATA(); }
     void opensWhileItsBoxesAreRead();
+    void runsNothingOnBoxesNotRead_data();
+    void runsNothingOnBoxesNotRead();
 };
 
 void TestCartingRun::throughWindow()
@@ -661,6 +664,79 @@ void TestCartingRun::opensWhileItsBoxesAreRead()
     QVERIFY2(said.contains("Generate Successfully") && said.contains("R00007, R00008, R00009"), qPrintable(said));
     QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, PCodeC FROM CSAL ORDER BY Id"),
              QStringLiteral("R00007 1 900|R00008 2 900|R00009 3 900"));
+}
+
+void TestCartingRun::runsNothingOnBoxesNotRead_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("waiting");
+    for (const auto& [name, engine] : qotest::engines())
+        for (const bool waiting : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
+                                                                  waiting ? "while O.K. waits" : "before O.K.")))
+                << int(engine) << waiting;
+}
+
+// The boxes' lists that could not be read (before O.K. is pressed, or
+// while it waits for them) never let the run bill with an account typed
+// that no list has given its code: nothing is billed, the clerk is told,
+// and the account typed, the party ticked and the number typed stay. O.K.
+// pressed again with the server answering reads the lists again and bills
+// the party ticked to the account typed.
+void TestCartingRun::runsNothingOnBoxesNotRead()
+{
+    QFETCH(int, engine);
+    QFETCH(bool, waiting);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(threePartiesTrips(cn) && cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (901, 'TRANSPORT INCOME', 11)"),
+             qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    qotest::ListReadFailure failing(waiting ? qotest::ListReadFailure::Start::Held
+                                            : qotest::ListReadFailure::Start::Failing);
+    frmBillGenCarting w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    QCOMPARE(w.grdParty->rows() - w.grdParty->fixedRows(), 3);
+    rundrive::tick(w.grdParty, w.grdParty->fixedRows()); // ASHOK alone
+    QVERIFY(d.set("cmbPcodec", "TRANSPORT INCOME"));
+    QVERIFY(d.set("txtInvNo", "R00007"));
+    auto* step = w.findChild<QLabel*>(QStringLiteral("lblProgress"));
+    QVERIFY(step);
+    if (waiting) {
+        QVERIFY(d.press("cmdOk"));
+        QVERIFY(step->isVisible());
+        QCOMPARE(step->text(), QStringLiteral("Reading the lists"));
+        failing.letGo();
+        QVERIFY(qotest::WindowDriver::worksEnded());
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The lists could not be read, so nothing was run.")),
+                 qPrintable(ui.messages().join('\n')));
+    } else {
+        QVERIFY(qotest::WindowDriver::worksEnded());
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The list could not be read.")),
+                 qPrintable(ui.messages().join('\n')));
+    }
+    QVERIFY(!step->isVisible());
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
+    QCOMPARE(w.cmbPcodec->currentText(), QStringLiteral("TRANSPORT INCOME"));
+    QCOMPARE(d.read("txtInvNo"), QStringLiteral("R00007"));
+    int ticked = 0;
+    for (int r = w.grdParty->fixedRows(); r < w.grdParty->rows(); ++r)
+        ticked += w.grdParty->gridModel()->checkState(r, 0) == Qt::Checked ? 1 : 0;
+    QCOMPARE(ticked, 1);
+
+    failing.back();
+    ui.clear();
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    const QString said = ui.messages().join('\n');
+    QVERIFY2(said.contains("Generate Successfully") && said.contains("R00007") && !said.contains("R00008"),
+             qPrintable(said));
+    QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, PCodeC FROM CSAL ORDER BY Id"), QStringLiteral("R00007 1 901"));
 }
 
 QTEST_MAIN(TestCartingRun)

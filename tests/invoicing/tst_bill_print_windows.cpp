@@ -8,6 +8,7 @@
 #include "HoldWork.h"
 #include "InvoiceDbFixture.h"
 #include "Keys.h"
+#include "ListReadFailure.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
@@ -158,6 +159,8 @@ private slots:
     void deleteFromTheList();
     void billsListedWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
     void billsListedWhileTheWindowAnswers();
+    void printsNothingOnListNotRead_data();
+    void printsNothingOnListNotRead();
     void deleteRefusals();
     void drillDownOpensTheBill();
     void cartingBillsPrint();
@@ -170,6 +173,64 @@ private slots:
     void typedNumbers_data();
     void typedNumbers();
 };
+
+void tst_bill_print_windows::printsNothingOnListNotRead_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("waiting");
+    for (const auto& [name, engine] : qotest::engines())
+        for (const bool waiting : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
+                                                                  waiting ? "while Print waits" : "before Print")))
+                << int(engine) << waiting;
+}
+
+// The bills' list that could not be read (as the window opened, or while
+// Print waits for it) prints nothing: the clerk is told when Print waited,
+// and the bill chosen stays. Print pressed again with the server answering
+// reads the list again and prints the bill chosen alone.
+void tst_bill_print_windows::printsNothingOnListNotRead()
+{
+    QFETCH(int, engine);
+    QFETCH(bool, waiting);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    Ui::ScriptedUi ui;
+    qotest::ListReadFailure failing(waiting ? qotest::ListReadFailure::Start::Held
+                                            : qotest::ListReadFailure::Start::Failing);
+    auto d = open<frmBillPrinting>(salesRequest(QStringLiteral("00002")));
+    QCOMPARE(d->cmbFromBill->currentText(), QStringLiteral("00002"));
+    QCOMPARE(d->cmbToBill->currentText(), QStringLiteral("00002"));
+    const QLabel* step = d->panel->lblProgress;
+    if (waiting) {
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+        QVERIFY(step->isVisible());
+        QCOMPARE(step->text(), QStringLiteral("Reading the lists"));
+        failing.letGo();
+        QVERIFY(qotest::WindowDriver::worksEnded());
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The lists could not be read, so nothing was run.")),
+                 qPrintable(ui.messages().join('\n')));
+    } else {
+        QVERIFY(qotest::WindowDriver::worksEnded());
+    }
+    QVERIFY(!step->isVisible());
+    QVERIFY(d->isVisible());
+    QVERIFY(!QFile::exists(s.pdf));
+    QCOMPARE(d->cmbFromBill->currentText(), QStringLiteral("00002"));
+    QCOMPARE(d->cmbToBill->currentText(), QStringLiteral("00002"));
+
+    failing.back();
+    ui.clear();
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages.first().contains(QStringLiteral(": 00002")), qPrintable(pages.first()));
+}
 
 void tst_bill_print_windows::rangeFromFirstToLast()
 {

@@ -3,6 +3,7 @@
 // the period changes, and stays as it is (with the user's choice) when the
 // user only passes through the period boxes.
 #include "Keys.h"
+#include "ListReadFailure.h"
 #include "ListReadStatements.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
@@ -336,6 +337,67 @@ private slots:
         QCOMPARE(party->currentIndex(), 0);
         QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
         QCOMPARE(challans(*w->grid()), 1);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // Lists that could not be read never let a Detail run without its
+    // filters: the lists fail as the period and the party are typed (before
+    // Detail) or while Detail waits for them. Nothing is shown, the clerk is
+    // told that nothing was run, and the party typed stays; Detail pressed
+    // again with the server answering reads the lists again and shows that
+    // party's challans alone.
+    void aDetailRunsNothingOnListsNotRead_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("waiting");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const bool waiting : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
+                                                                      waiting ? "while Detail waits" : "before Detail")))
+                    << int(engine) << waiting;
+    }
+    void aDetailRunsNothingOnListsNotRead()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(bool, waiting);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        qotest::ListReadFailure failing(waiting ? qotest::ListReadFailure::Start::Held
+                                                : qotest::ListReadFailure::Start::Failing);
+        auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
+        QVERIFY(w);
+        auto* party = w->filter(QStringLiteral("cmbParty"));
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(qotest::WindowDriver::fill(party, QStringLiteral("SHREE BUILDERS")));
+        auto* progress = child<QLabel>(w.get(), "lblProgress");
+        if (waiting) {
+            QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+            QVERIFY(progress->isVisible());
+            QCOMPARE(progress->text(), QStringLiteral("Reading the lists"));
+            failing.letGo();
+            QVERIFY(WindowDriver::worksEnded());
+            QCOMPARE(ui.messages().size(), 1);
+            QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The lists could not be read, so nothing was run.")),
+                     qPrintable(ui.messages().join('\n')));
+        } else {
+            QVERIFY(WindowDriver::worksEnded());
+            QVERIFY(!ui.messages().isEmpty());
+            for (const QString& m : ui.messages())
+                QVERIFY2(m.startsWith(QStringLiteral("The list could not be read.")), qPrintable(m));
+        }
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(w->grid()->rows(), w->grid()->fixedRows()); // nothing run
+        QCOMPARE(party->currentText(), QStringLiteral("SHREE BUILDERS"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txtFDate")->text(), QStringLiteral("01-05-2024"));
+
+        // The server answers again: the next Detail reads the lists first.
+        failing.back();
+        ui.clear();
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY(WindowDriver::worksEnded());
+        QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(party->currentIndex(), 1);
+        QCOMPARE(challans(*w->grid()), 4);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 };

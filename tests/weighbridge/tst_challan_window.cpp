@@ -2,6 +2,7 @@
 // history, the weights, the proposals, Save, the billed challan, the
 // indicator's weight through a pseudo-terminal, and the online pass hand-over.
 #include "Keys.h"
+#include "ListReadFailure.h"
 #include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -203,6 +204,8 @@ private slots:
     void namesWithoutOneFirst();
     void namesComeWhileAChallanShows_data() { QO_ENGINE_DATA(); }
     void namesComeWhileAChallanShows();
+    void namesNotReadAreReadAgainOnAdd_data() { QO_ENGINE_DATA(); }
+    void namesNotReadAreReadAgainOnAdd();
     void indicatorGone();
     void closedWhileItsPortOpens();
     void leavesOnlyWhenLeft();
@@ -264,6 +267,39 @@ void TestChallanWindow::namesComeWhileAChallanShows()
     QCOMPARE(transporter->currentText(), QStringLiteral("ALPHA ROADWAYS"));
     QCOMPARE(transporter->currentIndex(), 0);
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+// The names that could not be read as the window opened are told, the
+// challan shown keeps its names in their boxes and nothing is written;
+// Add, with the server answering, reads them again.
+void TestChallanWindow::namesNotReadAreReadAgainOnAdd()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(qotest::insertPast({1, "000001", QDate(2024, 5, 1)}));
+    QVERIFY(qotest::insertPast({2, "000002", QDate(2024, 5, 2)}));
+    QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET DriverName = 'ANIL', transname = 'ALPHA ROADWAYS' WHERE Id = 2"));
+    Ui::ScriptedUi ui;
+    qotest::ListReadFailure failing;
+    auto w = openWindow();
+    QVERIFY(WindowDriver::worksEnded());
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The list could not be read.")),
+             qPrintable(ui.messages().join('\n')));
+    auto* driver = w->get<QComboBox>("cmbDriverName");
+    auto* transporter = w->get<QComboBox>("cmbTransName");
+    QCOMPARE(driver->count(), 0);
+    QCOMPARE(driver->currentText(), QStringLiteral("ANIL"));
+    QCOMPARE(transporter->currentText(), QStringLiteral("ALPHA ROADWAYS"));
+    QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 2);
+
+    failing.back();
+    ui.clear();
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
+    QVERIFY(WindowDriver::worksEnded());
+    QCOMPARE(driver->count(), 2);
+    QCOMPARE(transporter->count(), 2);
+    QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 2);
 }
 
 void TestChallanWindow::addFromTruckAndSave()

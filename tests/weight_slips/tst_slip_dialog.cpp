@@ -4,6 +4,7 @@
 // failing printer, the offline dialog, the slip range, and a run cancelled
 // between its slips.
 #include "HoldWork.h"
+#include "ListReadFailure.h"
 #include "ListReadStatements.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
@@ -77,6 +78,10 @@ private slots:
     void runCancelled();
     void listedWhileTheDialogAnswers_data() { QO_ENGINE_DATA(); }
     void listedWhileTheDialogAnswers();
+    void printsNothingOnListsNotRead_data();
+    void printsNothingOnListsNotRead();
+    void rangeOutsideTheListTold_data();
+    void rangeOutsideTheListTold();
     void typedNumbers_data();
     void typedNumbers();
     void offlineListServedByIndex();
@@ -439,6 +444,120 @@ void tst_slip_dialog::listedWhileTheDialogAnswers()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
+void tst_slip_dialog::printsNothingOnListsNotRead_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("waiting");
+    // On a server: the slip sources open a file's connection again
+    // themselves, so a file's refused connection does not reach them.
+    for (const auto& [name, engine] : qotest::engines())
+        for (const bool waiting : {false, true})
+            if (engine == qotest::Engine::PostgreSQL)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
+                                                                      waiting ? "while Print waits" : "before Print")))
+                    << int(engine) << waiting;
+}
+
+// The slips' list that could not be read (as the dialog opened, or while
+// Print waits for it) prints nothing: the operator is told so, nothing is
+// marked printed, and the numbers typed stay. Print pressed again with the
+// server answering reads the list again and prints the slips typed alone.
+void tst_slip_dialog::printsNothingOnListsNotRead()
+{
+    QFETCH(int, engine);
+    QFETCH(bool, waiting);
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "12"}) && slipfix::insertWeighing(CnYear(), {2, "13"}) &&
+            slipfix::insertWeighing(CnYear(), {3, "120"}));
+    Ui::ScriptedUi ui;
+    Printers::setPdfOutputFile(QString()); // a file of its own for every job
+    const QDir home(s.db.home().path());
+    auto jobs = [&] { return home.entryList({QStringLiteral("Print-*.pdf")}).size(); };
+    qotest::ListReadFailure failing(waiting ? qotest::ListReadFailure::Start::Held
+                                            : qotest::ListReadFailure::Start::Failing);
+    auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
+    qotest::WindowDriver drive(d.get());
+    QVERIFY(drive.set("cmbFromBill", "13"));
+    QVERIFY(drive.set("cmbToBill", "120"));
+    auto* step = d->findChild<QLabel*>("lblProgress");
+    if (waiting) {
+        QVERIFY(drive.press("cmdPrint"));
+        QVERIFY(step->isVisible());
+        QCOMPARE(step->text(), QStringLiteral("Reading the lists"));
+        failing.letGo();
+        QVERIFY(qotest::WindowDriver::worksEnded());
+        QVERIFY2(ui.messages().size() == 1, qPrintable(ui.messages().join('\n')));
+        QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The lists could not be read, so nothing was run.")),
+                 qPrintable(ui.messages().join('\n')));
+    } else {
+        QVERIFY(qotest::WindowDriver::worksEnded());
+        QVERIFY2(ui.messages().size() == 1, qPrintable(ui.messages().join('\n')));
+        QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The list could not be read.")),
+                 qPrintable(ui.messages().join('\n')));
+    }
+    QVERIFY(!step->isVisible());
+    QCOMPARE(jobs(), 0);
+    QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE PrintStatus = 1").toInt(), 0);
+    QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("13"));
+    QCOMPARE(textOf(d.get(), "cmbToBill"), QStringLiteral("120"));
+
+    failing.back();
+    ui.clear();
+    QVERIFY(drive.press("cmdPrint"));
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(d->cmbFromBill->count(), 3);
+    QCOMPARE(jobs(), 2);
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 0);
+    QCOMPARE(slipfix::printStatus(CnYear(), 2), 1);
+    QCOMPARE(slipfix::printStatus(CnYear(), 3), 1);
+    QCOMPARE(ui.messages().size(), 2);
+    for (const QString& m : ui.messages())
+        QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n")), qPrintable(m));
+}
+
+void tst_slip_dialog::rangeOutsideTheListTold_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("told");
+    const QString notListed = QStringLiteral("Slip 999 in From Slip is not in its list. Nothing was printed.");
+    const QString empty = QStringLiteral("From Slip is empty. Nothing was printed.");
+    QTest::newRow("not listed, Print") << "999" << "cmdPrint" << notListed;
+    QTest::newRow("not listed, PreView") << "999" << "cmdPreview" << notListed;
+    QTest::newRow("empty, Print") << "" << "cmdPrint" << empty;
+}
+
+// From typed to a number its list does not hold (or left empty): Print and
+// PreView print nothing, and say why.
+void tst_slip_dialog::rangeOutsideTheListTold()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    SLIP_SETUP(s);
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "12"}) && slipfix::insertWeighing(CnYear(), {2, "13"}));
+    Ui::ScriptedUi ui;
+    int previews = 0;
+    ui.onModal([&](QWidget* w) {
+        previews += qobject_cast<frmWinPreview*>(w) ? 1 : 0;
+        return 0;
+    });
+    Printers::setPdfOutputFile(QString());
+    const QDir home(s.db.home().path());
+    auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
+    qotest::WindowDriver drive(d.get());
+    QVERIFY(drive.set("cmbFromBill", from));
+    QVERIFY(drive.set("cmbToBill", "13"));
+    QVERIFY(d->range().isEmpty());
+    QVERIFY(drive.press(button.toLatin1().constData()));
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(ui.messages(), QStringList{told});
+    QCOMPARE(home.entryList({QStringLiteral("Print-*.pdf")}).size(), 0);
+    QCOMPARE(previews, 0);
+    QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE PrintStatus = 1").toInt(), 0);
+    QCOMPARE(textOf(d.get(), "cmbFromBill"), from);
+}
+
 // The operator types the slips of a run fast into From and To as he reads
 // them off the slips: without their zeros, or with more, a right-to-left
 // mark slipped in. The slips are found by their serials and printed (and
@@ -461,9 +580,13 @@ void tst_slip_dialog::typedNumbers_data()
                              << "3\u200F" << QStringList{"000002", "000003"} << QString();
         row("with more zeros") << serials << "0000001"
                                << "0\u200B2" << QStringList{"000001", "000002"} << QString();
+        // A From its list does not hold prints nothing, and says why.
         row("not listed") << serials << "7"
-                          << "3" << QStringList{} << QString();
-        row("a long number not listed") << serials << QString(30, u'1') << "3" << QStringList{} << QString();
+                          << "3" << QStringList{}
+                          << QStringLiteral("Slip 7 in From Slip is not in its list. Nothing was printed.");
+        row("a long number not listed") << serials << QString(30, u'1') << "3" << QStringList{}
+                                        << QStringLiteral("Slip %1 in From Slip is not in its list. Nothing was printed.")
+                                               .arg(QString(30, u'1'));
         row("ten digits by date") << dated << "2405110002"
                                   << "\u200F002405110003" << dated.mid(1) << QString();
         // Entered out of their order (an offline weighing copied later):

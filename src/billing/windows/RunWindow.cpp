@@ -125,7 +125,9 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
     }
     outer->addWidget(frame);
     // The run makes bills: nothing is asked or run without the right to.
-    // It takes the boxes' lists whole: it waits for them, saying so.
+    // It takes the boxes' lists whole: it waits for them, saying so (those
+    // whose read failed read again); when they cannot be read it runs
+    // nothing (told).
     QObject::connect(*run, &QPushButton::clicked, window, [window, onRun, step] {
         if (!mayAddSalesBills(window->windowTitle()))
             return;
@@ -135,14 +137,21 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
             return;
         }
         const bool shown = step->isVisible();
-        if (!boxes->whenRead([onRun, step = QPointer<QLabel>(step), shown] {
-                if (step && !shown)
-                    step->hide();
+        const QString said = step->text();
+        const auto putBack = [step = QPointer<QLabel>(step), shown, said] {
+            if (step && !shown)
+                step->hide();
+            else if (step)
+                step->setText(said);
+        };
+        step->setText(QStringLiteral("Reading the lists"));
+        step->show();
+        boxes->whenRead(
+            [onRun, putBack] {
+                putBack();
                 onRun();
-            })) {
-            step->setText(QStringLiteral("Reading the lists"));
-            step->show();
-        }
+            },
+            putBack);
     });
     QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
     (new work::LongWork(window))->showOn(step, *pb, *close);

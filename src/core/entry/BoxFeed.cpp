@@ -60,6 +60,7 @@ QVariant keyOf(const GridModel& rows, int r)
 
 // The lists and reads of a start, in the order they are read.
 struct BoxFeed::UnderWay {
+    Connection* station = nullptr;
     QList<List> lists;
     QList<Read> reads;
     QList<QPointer<QComboBox>> boxes; // each list's box, while it lives
@@ -89,39 +90,69 @@ void BoxFeed::keepText(QComboBox* box, const Shown& before)
         box->setEditText(before.text);
 }
 
+QString listsNotReadMessage(const QString& error)
+{
+    return QStringLiteral("The lists could not be read, so nothing was run. What was typed and chosen stays: "
+                          "try again and the lists are read again.")
+           + (error.isEmpty() ? QString() : QStringLiteral("\n") + error);
+}
+
 bool BoxFeed::running() const { return m_feed->running(); }
+
+void BoxFeed::readAgain()
+{
+    if (m_failed && !running())
+        start(*m_failed->station, {}, {});
+}
 
 void BoxFeed::stop()
 {
     m_feed->stop();
     m_read.reset();
     m_waiting = nullptr;
+    m_notDone = nullptr;
 }
 
-bool BoxFeed::whenRead(std::function<void()> then)
+bool BoxFeed::whenRead(std::function<void()> then, std::function<void()> notDone)
 {
+    const bool wasFailed = failed();
+    readAgain();
     if (!running()) {
         m_waiting = nullptr;
+        m_notDone = nullptr;
+        if (wasFailed) { // the lists could not be read again (the program ends)
+            if (notDone)
+                notDone();
+            return false;
+        }
         if (then)
             then();
         return true;
     }
     m_waiting = std::move(then);
+    m_notDone = std::move(notDone);
     return false;
 }
 
 void BoxFeed::start(Connection& station, QList<List> lists, QList<Read> reads)
 {
     auto read = std::make_shared<UnderWay>();
-    // What a read under way had still to give is read again with these.
-    if (m_read && running()) {
-        for (int i = 0; i < m_read->lists.size(); ++i) {
-            const QComboBox* box = m_read->boxes.value(i);
+    read->station = &station;
+    // What a read under way had still to give, and what a read that failed
+    // did not give, are read again with these (on the same database).
+    const auto takeIn = [&lists, &reads, &station](const std::shared_ptr<UnderWay>& was) {
+        if (!was || was->station != &station)
+            return;
+        for (qsizetype i = was->lists.size() - 1; i >= 0; --i) {
+            const QComboBox* box = was->boxes.value(i);
             if (box && std::none_of(lists.cbegin(), lists.cend(), [box](const List& l) { return l.box == box; }))
-                lists.prepend(m_read->lists.at(i));
+                lists.prepend(was->lists.at(i));
         }
-        reads = m_read->reads + reads;
-    }
+        reads = was->reads + reads;
+    };
+    if (running())
+        takeIn(m_read);
+    takeIn(std::exchange(m_failed, nullptr));
     read->lists = std::move(lists);
     read->reads = std::move(reads);
     for (const List& l : std::as_const(read->lists))
@@ -177,8 +208,18 @@ void BoxFeed::start(Connection& station, QList<List> lists, QList<Read> reads)
 void BoxFeed::take(bool ok)
 {
     const std::shared_ptr<UnderWay> read = m_read;
+    std::function<void()> notDone;
     if (!ok) {
-        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + m_feed->errorText(), Ui::Icon::Critical);
+        // Kept to be read again; what waits for the lists runs nothing.
+        if (read && m_read == read)
+            m_failed = read;
+        if (m_waiting) {
+            m_waiting = nullptr;
+            notDone = std::exchange(m_notDone, nullptr);
+            Ui::MsgBox(listsNotReadMessage(m_feed->errorText()), Ui::Icon::Critical);
+        } else {
+            Ui::MsgBox(QStringLiteral("The list could not be read.\n") + m_feed->errorText(), Ui::Icon::Critical);
+        }
     } else if (read) {
         const int lists = int(read->lists.size());
         std::vector<std::vector<ListEntry>> entries(static_cast<size_t>(lists));
@@ -208,9 +249,13 @@ void BoxFeed::take(bool ok)
     if (m_read == read)
         m_read.reset();
     emit ended(ok);
+    if (notDone)
+        notDone();
     // What waits for the lists, unless what was told began another read.
-    if (m_waiting && !running())
+    if (m_waiting && !running()) {
+        m_notDone = nullptr;
         std::exchange(m_waiting, nullptr)();
+    }
 }
 
 } // namespace entry

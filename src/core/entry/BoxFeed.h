@@ -19,10 +19,13 @@
 // ended(). A start while a read is under way reads what that read had
 // still to give as well (a box named again by its new query). A read that
 // fails is told ("The list could not be read." and the server's words) and
-// changes no box.
+// changes no box; its lists and reads are kept and read again by the next
+// start or by what waits for the lists (whenRead), so a failure never
+// stands for the lists.
 //
 // running() tells whether a read is under way: what needs the lists whole
-// (a report's Detail, a run's O.K.) waits for ended() (whenRead).
+// (a report's Detail, a run's O.K.) waits for ended() (whenRead), and never
+// runs with a list that failed.
 #include "core/routines/SqlCond.h"
 #include "platform/Connection.h"
 
@@ -79,13 +82,20 @@ public:
     // The reads on the database of `station` (CnYear(), CnLocal()).
     void start(Connection& station, QList<List> lists, QList<Read> reads = {});
     bool running() const;
+    // The last read failed and its lists have not been read since.
+    bool failed() const { return m_failed != nullptr; }
+    // The lists and reads that failed read again (nothing when none did).
+    void readAgain();
     // The read under way stopped at once, no box changed and nothing told;
     // what waited for it (whenRead) is forgotten.
     void stop();
-    // `then` at once when no read is under way, else once the read has
-    // ended (whether it read every list or failed); a later call takes the
-    // place of one still waiting. False when it waits.
-    bool whenRead(std::function<void()> then);
+    // `then` at once when every list is in; else once they are, the lists
+    // that failed read again first. When they cannot be read `then` never
+    // runs: the clerk is told that nothing was run (listsNotReadMessage)
+    // and `notDone` is called instead (the window takes back what it showed
+    // meanwhile). A later call takes the place of one still waiting. False
+    // when it waits or nothing runs.
+    bool whenRead(std::function<void()> then, std::function<void()> notDone = {});
 
 signals:
     void ended(bool ok);
@@ -96,8 +106,13 @@ private:
     struct UnderWay;
     GridModel* m_rows;
     GridFeed* m_feed;
-    std::shared_ptr<UnderWay> m_read; // the lists and reads under way
-    std::function<void()> m_waiting;
+    std::shared_ptr<UnderWay> m_read;   // the lists and reads under way
+    std::shared_ptr<UnderWay> m_failed; // those of a read that failed, to be read again
+    std::function<void()> m_waiting, m_notDone;
 };
+
+// What the clerk is told when what was asked waited for lists that could
+// not be read (`error`: why), so that nothing was run.
+QString listsNotReadMessage(const QString& error);
 
 } // namespace entry

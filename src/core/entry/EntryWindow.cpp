@@ -1,5 +1,6 @@
 #include "EntryWindow.h"
 
+#include "BoxFeed.h"
 #include "DbErrors.h"
 #include "EntryKeys.h"
 #include "WaitCursor.h"
@@ -187,8 +188,17 @@ void EntryWindow::closeWindow()
         close();
 }
 
+void EntryWindow::readListsAgain()
+{
+    // Lists of the window's boxes that could not be read (BoxFeed) are read
+    // again as a record is begun.
+    if (auto* lists = findChild<entry::BoxFeed*>(QString(), Qt::FindDirectChildrenOnly))
+        lists->readAgain();
+}
+
 void EntryWindow::onAdd()
 {
+    readListsAgain();
     lblID->clear();
     m_entry.AddEditClick(*this, Mode, Adding, firstField(), Caption);
     afterAdd();
@@ -198,6 +208,7 @@ void EntryWindow::onEdit()
 {
     if (lblID->text().isEmpty())
         return;
+    readListsAgain();
     m_entry.AddEditClick(*this, Mode, Editing, firstField(), Caption);
 }
 

@@ -153,6 +153,8 @@ protected:
     bool deleteShown(const SqlCond& qry1 = {}, const std::function<bool(Connection&)>& guard = {});
 
     // The button handlers.
+    // Adding or editing a record reads again the lists that failed.
+    void readListsAgain();
     virtual void onAdd();
     virtual void onEdit();
     virtual void onSave();

@@ -2,6 +2,7 @@
 
 #include "SalesBillReader.h"
 #include "core/LoginState.h"
+#include "core/entry/BoxFeed.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
@@ -71,16 +72,26 @@ Grid* BillPrintWindow::makeBillList(std::span<const BillColumn> columns, bool re
     m_feed->setRowShape(shape);
     tickComingRows(grdBill, m_feed);
     connect(m_feed, &GridFeed::ended, this, [this](bool ok) {
-        if (!ok && m_reportErrors)
-            Ui::MsgBox(m_feed->errorText(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        auto waiting = std::exchange(m_afterList, nullptr);
+        if (waiting && panel)
+            panel->lblProgress->hide();
+        if (!ok) {
+            // The bills ticked so far are ticked again when the list is read
+            // again (by the next run); a run that waited runs nothing.
+            m_failedTicks.clear();
+            for (int r : tickedGridRows(grdBill))
+                m_failedTicks.insert(grdBill->gridModel()->rowData(r));
+            m_listFailed = true;
+            if (waiting)
+                Ui::MsgBox(entry::listsNotReadMessage(m_feed->errorText()), Ui::Icon::Critical);
+            else if (m_reportErrors)
+                Ui::MsgBox(m_feed->errorText(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        }
         const Grid::LongestTexts longest(*grdBill, m_feed->longestTexts());
         grdBill->widenToContents();
         grdBill->setMinimumWidth(std::max(grdBill->minimumWidth(), grdBill->widthForCols()));
-        if (auto waiting = std::exchange(m_afterList, nullptr)) {
-            if (panel)
-                panel->lblProgress->hide();
+        if (ok && waiting)
             waiting();
-        }
     });
     return grdBill;
 }
@@ -151,18 +162,23 @@ bool BillPrintWindow::carting() const
 void BillPrintWindow::clearBillList()
 {
     m_feed->stop();
+    m_listFailed = false;
     grdBill->gridModel()->clearData();
 }
 
-void BillPrintWindow::fillBillList()
+void BillPrintWindow::fillBillList() { readBillList({}); }
+
+void BillPrintWindow::readBillList(const QSet<qint64>& ticked)
 {
     // A year's bills read on a connection of the list's own, each row as
     // the list shows it, its tick box and the bill's id as its data.
     std::vector<BillField> fields;
     for (const BillColumn& k : m_columns)
         fields.push_back(k.field);
+    m_listFailed = false;
     m_feed->start(CnYear().params(), [fields, year = ls().YearCode, from = ParseDate(txtFDate->text()),
-                                      to = ParseDate(txtTDate->text())](Connection& cn, const GridFeed::AddRow& add) {
+                                      to = ParseDate(txtTDate->text()),
+                                      ticked](Connection& cn, const GridFeed::AddRow& add) {
         RowScratch s(int(fields.size()));
         GridFeed::ShapedRow row;
         bool goesOn = true;
@@ -177,6 +193,7 @@ void BillPrintWindow::fillBillList()
                 row.texts << s.texts()[size_t(c)].toString();
             }
             row.rowData = b.id;
+            row.ticked = ticked.contains(b.id);
             goesOn = add(row);
         }, &error);
         return ok || !goesOn;
@@ -185,6 +202,8 @@ void BillPrintWindow::fillBillList()
 
 void BillPrintWindow::afterBillList(std::function<void()> then)
 {
+    if (m_listFailed && !m_feed->running())
+        readBillList(m_failedTicks); // read again, its ticks kept
     if (!m_feed->running()) {
         then();
         return;

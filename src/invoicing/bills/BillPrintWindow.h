@@ -10,6 +10,7 @@
 #include "core/contracts/SlipPrintRequest.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -78,8 +79,9 @@ protected:
     // while the window answers (GridFeed).
     void fillBillList();
     void clearBillList();
-    // `then` at once, or once the list being read is in (a later call takes
-    // the place of one still waiting).
+    // `then` at once, or once the list being read is in, a list whose read
+    // failed read again first (a later call takes the place of one still
+    // waiting); when it cannot be read, nothing runs (told).
     void afterBillList(std::function<void()> then);
     // The bill numbers of the ticked rows, top to bottom.
     QStringList tickedNumbers() const;
@@ -94,8 +96,13 @@ protected:
     virtual void leaving() {}
 
 private:
+    // The list read, the bills of these ids ticked as they come.
+    void readBillList(const QSet<qint64>& ticked);
+
     GridFeed* m_feed = nullptr;
     std::function<void()> m_afterList;
+    bool m_listFailed = false;   // the last read of the list failed
+    QSet<qint64> m_failedTicks;  // the bills it had ticked
     std::span<const BillColumn> m_columns;
     bool m_reportErrors = false;
     SlipPrintRequest m_request;

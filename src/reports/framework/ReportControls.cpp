@@ -2,6 +2,7 @@
 
 #include "FilterLists.h"
 
+#include "core/entry/BoxFeed.h"
 #include "core/routines/Dates.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -255,10 +256,14 @@ void ReportControls::fillList(const Ticks& t)
         if (m->checkState(r, 0) == Qt::Checked)
             kept.insert(e);
     }
-    if (const auto was = m_filling.constFind(t.list); was != m_filling.cend())
-        for (const QString& e : was->kept)
-            if (!listed.contains(e))
-                kept.insert(e);
+    bool left = false;
+    for (const QHash<const Grid*, Filling>* from : {&m_filling, &m_failed})
+        if (const auto was = from->constFind(t.list); was != from->cend()) {
+            left = left || was->left;
+            for (const QString& e : was->kept)
+                if (!listed.contains(e))
+                    kept.insert(e);
+        }
     m_filledFor.remove(t.list);
     m_filling.remove(t.list);
     t.feed->stop();
@@ -267,31 +272,67 @@ void ReportControls::fillList(const Ticks& t)
         m->clearData();
         return;
     }
+    m_failed.remove(t.list);
     const FillScope scope = m_scope();
     const SqlCond q = t.def->fill(scope);
     // Read on a connection of its own; the list stands filled for the
     // scope from now on (ticking its box again waits for this read).
     t.feed->setRowShape(listShape(*t.def, kept));
     t.feed->start(cn.params(), q.sql, q.values);
-    m_filling.insert(t.list, Filling{kept, false});
+    m_filling.insert(t.list, Filling{kept, left});
     m_filledFor.insert(t.list, scope);
 }
 
 void ReportControls::fillEnded(const Ticks& t, bool ok)
 {
     const Filling done = m_filling.take(t.list);
+    std::function<void()> notDone;
     if (!ok) {
+        // Its ticks kept for its next read; a run waiting runs nothing.
+        m_failed.insert(t.list, done);
         m_filledFor.remove(t.list);
         t.list->gridModel()->clearData();
-        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + t.feed->errorText(), Ui::Icon::Critical);
+        if (m_waiting) {
+            m_waiting = nullptr;
+            notDone = std::exchange(m_notDone, nullptr);
+            Ui::MsgBox(entry::listsNotReadMessage(t.feed->errorText()), Ui::Icon::Critical);
+        } else {
+            Ui::MsgBox(QStringLiteral("The list could not be read.\n") + t.feed->errorText(), Ui::Icon::Critical);
+        }
     } else if (done.left && !t.list->isVisible()) {
         takeTicks(t); // its filter gets every ticked entry
     }
-    if (!filling())
-        emit listsFilled();
+    if (notDone)
+        notDone();
+    if (!filling() && m_waiting) {
+        m_notDone = nullptr;
+        std::exchange(m_waiting, nullptr)();
+    }
 }
 
 bool ReportControls::filling() const { return !m_filling.isEmpty(); }
+
+void ReportControls::whenFilled(std::function<void()> then, std::function<void()> notDone)
+{
+    for (const Ticks& t : std::as_const(m_ticks))
+        if (m_failed.contains(t.list))
+            fillList(t);
+    m_waiting = nullptr;
+    m_notDone = nullptr;
+    if (failed()) { // not read again (no connection)
+        Ui::MsgBox(entry::listsNotReadMessage(QString()), Ui::Icon::Critical);
+        if (notDone)
+            notDone();
+        return;
+    }
+    if (!filling()) {
+        if (then)
+            then();
+        return;
+    }
+    m_waiting = std::move(then);
+    m_notDone = std::move(notDone);
+}
 
 void ReportControls::fillOpeningLists()
 {

@@ -9,7 +9,9 @@
 // heading ticks or clears the entries still to come as well, and a list
 // left before every entry came hands its ticks to its filter again once
 // they have all come. filling() tells whether any list is still being read
-// (a run waits for them: its ticks are the lists' whole).
+// (a run waits for them: its ticks are the lists' whole). A list whose read
+// failed keeps its ticks to give the entries when it is read again: by the
+// run that waits for it (whenFilled), which never runs without it.
 #include "ReportDescription.h"
 #include "platform/WindowHandlers.h"
 
@@ -52,10 +54,15 @@ public:
     void fillPeriodLists();
     // A tick list is still being read.
     bool filling() const;
+    // A tick list's read failed, and it has not been read since.
+    bool failed() const { return !m_failed.isEmpty(); }
+    // `then` once every tick list is in, those that failed read again
+    // first; when one cannot be read `then` never runs: the clerk is told
+    // that nothing was run and `notDone` is called. A later call takes the
+    // place of one still waiting.
+    void whenFilled(std::function<void()> then, std::function<void()> notDone);
 
 signals:
-    // The last list being read has every entry in (or failed, told).
-    void listsFilled();
     // A list was left: the texts and keys of its ticked entries go to the
     // filter; `cleared` names a filter whose text goes when any was ticked.
     void ticksTaken(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
@@ -90,6 +97,8 @@ private:
     QHash<QString, QWidget*> m_widgets; // by control name
     QHash<const Grid*, FillScope> m_filledFor; // what each filled list was (or is being) filled for
     QHash<const Grid*, Filling> m_filling;     // the lists being read
+    QHash<const Grid*, Filling> m_failed;      // the lists whose read failed, with their ticks
+    std::function<void()> m_waiting, m_notDone;
     QList<Ticks> m_ticks;
     std::function<Connection&()> m_connection;
     std::function<FillScope()> m_scope;

@@ -98,14 +98,12 @@ ReportWindow::ReportWindow(ReportDescription desc, QWidget* parent) : QWidget(pa
     setupGrid();
     m_boxes = new entry::BoxFeed(this);
     connect(m_boxes, &entry::BoxFeed::ended, this, [this](bool ok) {
-        if (!ok) { // read again as the period boxes are left
+        if (!ok) { // read again by the next run, or as the period boxes are left
             m_filledFor = {};
             m_shownAsRead.clear();
             m_openingLists.clear();
         }
-        listsIn();
     });
-    connect(m_controls, &ReportControls::listsFilled, this, &ReportWindow::listsIn);
 }
 
 // A window destroyed without closing (the program's end) keeps its period
@@ -423,12 +421,14 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
 void ReportWindow::filterFilled(const FilterDef& f, const QString& before, int beforeIndex)
 {
     QComboBox* combo = m_filters.value(f.name);
+    // A list read again after its read failed keeps what the box shows.
+    const bool readAgain = !m_shownAsRead.contains(f.name);
     const auto [began, beganIndex] = m_shownAsRead.take(f.name);
     if (m_openingLists.remove(f.name) && f.firstChosenOnOpening && before.isEmpty() && combo->count() > 0) {
         combo->setCurrentIndex(0);
         return;
     }
-    if (before != began || beforeIndex != beganIndex) {
+    if ((readAgain && !before.isEmpty()) || (!readAgain && (before != began || beforeIndex != beganIndex))) {
         // Typed or chosen while the list was read: as the clerk left it.
         const int at = before.isEmpty() ? -1 : combo->findText(before, Qt::MatchExactly);
         combo->setCurrentIndex(at);
@@ -456,25 +456,46 @@ void ReportWindow::filterFilled(const FilterDef& f, const QString& before, int b
 
 bool ReportWindow::listsComing() const { return m_controls->filling() || m_boxes->running(); }
 
-bool ReportWindow::afterLists(std::function<void()> then)
+bool ReportWindow::listsFailed() const { return m_boxes->failed() || m_controls->failed(); }
+
+bool ReportWindow::afterLists(std::function<void()> then, std::function<void()> notDone)
 {
-    if (!listsComing()) {
+    if (!listsComing() && !listsFailed()) {
         then();
         return true;
     }
     if (m_afterLists)
         return false; // one waits already
     m_afterLists = std::move(then);
+    m_listsNotRead = std::move(notDone);
     lblProgress->setText(QStringLiteral("Reading the lists"));
     lblProgress->show();
+    waitForLists();
     return true;
 }
 
-void ReportWindow::listsIn()
+void ReportWindow::waitForLists()
 {
-    if (!m_afterLists || listsComing())
+    if (!m_afterLists)
         return;
+    const auto notRead = [this] {
+        lblProgress->hide();
+        m_afterLists = nullptr;
+        if (auto notDone = std::exchange(m_listsNotRead, nullptr))
+            notDone();
+    };
+    // The filter lists, then the tick lists, each read again where its read
+    // failed; a list that cannot be read runs nothing.
+    if (m_boxes->running() || m_boxes->failed()) {
+        m_boxes->whenRead([this] { waitForLists(); }, notRead);
+        return;
+    }
+    if (m_controls->filling() || m_controls->failed()) {
+        m_controls->whenFilled([this] { waitForLists(); }, notRead);
+        return;
+    }
     lblProgress->hide();
+    m_listsNotRead = nullptr;
     std::exchange(m_afterLists, nullptr)();
 }
 
@@ -684,16 +705,19 @@ void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> th
     };
     if (m_work && m_work->running())
         return stopped(); // one work at a time
-    if (listsComing()) {
+    if (listsComing() || listsFailed()) {
         // A run reads the lists' choices and ticks whole: it begins once
         // every list being read has its entries in (the ticks kept from
         // before, a tick of every entry asked meanwhile; a choice made
-        // meanwhile kept).
+        // meanwhile kept), a list whose read failed read again first. When
+        // they cannot be read it runs nothing (told).
         auto waiting = std::make_shared<std::function<void(bool)>>(std::move(then));
-        if (!afterLists([this, applyDesign, waiting] { runReport(applyDesign, std::move(*waiting)); })) {
+        const auto notRun = [waiting] {
             if (*waiting)
-                (*waiting)(false); // one waits already
-        }
+                (*waiting)(false);
+        };
+        if (!afterLists([this, applyDesign, waiting] { runReport(applyDesign, std::move(*waiting)); }, notRun))
+            notRun(); // one waits already
         return;
     }
     if (m_desc.internetCheck && !CheckInternetConnection())
@@ -862,7 +886,7 @@ void ReportWindow::outputRequest(int which)
     }
     // Printing entry after entry takes the entries' list whole.
     if (contracts::GridOutput(which) == contracts::GridOutput::Print && !m_desc.entriesFilter.isEmpty()
-        && listsComing()) {
+        && (listsComing() || listsFailed())) {
         afterLists([this, which] { outputRequest(which); });
         return;
     }

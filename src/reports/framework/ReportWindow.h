@@ -116,11 +116,15 @@ private:
     // The lists the window reads while it answers (the filters' and the
     // tick lists) are still coming.
     bool listsComing() const;
-    // `then` at once, or once every list being read is in (saying "Reading
-    // the lists" meanwhile); false when something waits already.
-    bool afterLists(std::function<void()> then);
-    // A list is in: what waits for the lists goes on once they all are.
-    void listsIn();
+    // A list's last read failed (it is read again before a run).
+    bool listsFailed() const;
+    // `then` at once, or once every list being read is in, a list whose
+    // read failed read again first (saying "Reading the lists" meanwhile);
+    // when they cannot be read, `notDone` instead (the clerk told); false
+    // when something waits already.
+    bool afterLists(std::function<void()> then, std::function<void()> notDone = {});
+    // What waits for the lists goes on once they all are in.
+    void waitForLists();
     qint64 keyOf(const QComboBox* combo) const;
     // Leaving the to-date box (party 0) or the party box: the filters that
     // refill are filled again for the period, narrowed to the party's
@@ -172,6 +176,7 @@ private:
     bool m_loaded = false;
     bool m_periodSaved = false;
     std::function<void()> m_afterLists; // waits for the lists being read
+    std::function<void()> m_listsNotRead; // told instead when they cannot be read
     // What each filter's box showed as its list began to be read (kept until
     // the list is in).
     QHash<QString, std::pair<QString, int>> m_shownAsRead;

@@ -1,0 +1,55 @@
+#pragma once
+// The lists a window reads while it answers (GridFeed, and through it
+// entry::BoxFeed) made to fail, for the tests of what the window does then.
+// While one of these fails them, every such read fails: on a server, as the
+// read begins the server stops answering (its process for the read and the
+// one that takes new connections stopped, SIGSTOP), and the station's
+// server wait (made short meanwhile) gives the read up; the server takes
+// new connections again once no read is under way. On an SQLite file, the
+// read's connection is refused as it opens. Held, the reads wait before
+// they go on to fail until letGo(), so that a test presses what waits for
+// them while they are under way. back() (and the end of the fixture) has
+// the reads answered again: the server processes stopped go on (those of
+// the reads end: their connections are gone), and the next reads are read
+// as ever.
+#include <QList>
+#include <QTimer>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace qotest {
+
+class ListReadFailure {
+public:
+    enum class Start { Failing, Held };
+    explicit ListReadFailure(Start start = Start::Failing);
+    ~ListReadFailure();
+    ListReadFailure(const ListReadFailure&) = delete;
+    ListReadFailure& operator=(const ListReadFailure&) = delete;
+
+    // The reads held go on, and fail.
+    void letGo();
+    // The reads are answered again from now.
+    void back();
+
+private:
+    // Shared with the reads' threads, which may outlive the fixture's hold.
+    struct State {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool held = false;
+        bool failing = true;
+        qint64 server = 0;       // the process that takes the server's new connections
+        bool serverStopped = false;
+        QList<qint64> stopped;   // the reads' server processes stopped
+        QList<qint64> toStop;    // those of held reads, stopped as they are let go
+        void stopServer();       // under the lock
+    };
+    std::shared_ptr<State> m_state;
+    QTimer m_serverBack; // the server takes new connections once no read is under way
+    int m_waitWas = 0;
+};
+
+} // namespace qotest
