@@ -206,7 +206,7 @@ bool Connection::open(const ConnectionParams& p)
         m_errorCode = platform::notConnectedCode();
         if (said.isEmpty() && !cut)
             said = d.lastError().databaseText();
-        m_errorText = platform::notConnectedMessage(said, p.host, p.port);
+        m_errorText = platform::notConnectedMessage(said, p.host, p.port, serverWaitSeconds());
         if (p.existing && platform::databaseMissing(said))
             m_errorText = platform::missingDatabaseMessage(p, m_errorText, m_workStop);
         return false;
@@ -747,8 +747,10 @@ bool Connection::RollbackTrans()
     return done;
 }
 
-QStringList Connection::columns(const QString& table)
+QStringList Connection::columns(const QString& table, bool* ok)
 {
+    if (ok)
+        *ok = false;
     const InCall in(*this);
     if (refuseWhileWaiting())
         return {};
@@ -756,9 +758,21 @@ QStringList Connection::columns(const QString& table)
         return {};
     QStringList out;
     QSqlDatabase d = db();
+    if (!isOpen()) {
+        failClosed();
+        return {};
+    }
     QSqlRecord r;
     if (!onServer(ServerDoing::Reading, [&] { r = d.record(m_dialect.isPg() ? table.toLower() : table); }))
         return {};
+    if (!isOpen()) {
+        // Ended under the read (Stop, the wait, the server lost): told as a
+        // statement's end is, the reason kept for the caller.
+        fail(d.lastError());
+        return {};
+    }
+    if (ok)
+        *ok = true;
     for (int i = 0; i < r.count(); ++i)
         out << r.fieldName(i);
     return out;

@@ -281,8 +281,10 @@ public:
     // received a batch at a time. False on failure (the error kept).
     bool openCursor(const QString& name, const QString& sql, const QVariantList& values);
 
-    // Column names of a table, as the engine reports them.
-    QStringList columns(const QString& table);
+    // Column names of a table, as the engine reports them. `ok` (when
+    // given) is false where the connection did not answer: closed, refused,
+    // or ended under the read (the error kept, as a statement's).
+    QStringList columns(const QString& table, bool* ok = nullptr);
     bool tableExists(const QString& table);
     bool viewExists(const QString& view);
 

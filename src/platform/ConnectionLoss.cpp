@@ -100,35 +100,256 @@ QString lostMessage(const QString& reason, bool committing)
 
 QString notConnectedCode() { return QStringLiteral("08001"); }
 
-QString notConnectedMessage(const QString& said, const QString& host, int port)
+namespace {
+
+// Why a new server connection was not made, by what the client library (or
+// the program's own making, in the library's words) said. The kinds of a
+// server that answered come first: where several hosts were tried, the
+// reason of one that answered is told before another's silence.
+enum class Refusal {
+    Starting,
+    Full,
+    NoDatabase,
+    NoRole,
+    NoPassword,
+    LoginRefused,
+    NotLetIn,
+    NotPermitted,
+    EncryptionNotOffered,
+    Encryption,
+    ReadOnly,
+    NotReadOnly,
+    Standby,
+    NotStandby,
+    HostsUnmatched,
+    PortsUnmatched,
+    SessionKindUnknown,
+    SettingInvalid,
+    ClosedWhileMade,
+    NameUnknown,
+    Unanswered,
+    Unreachable,
+    Refused, // by the server, for a reason the program does not know
+};
+
+struct RefusalSaid {
+    Refusal kind;
+    const char* pattern; // a regular expression, case-insensitive; its first group is the name the reason quotes
+};
+
+// Looked for in this order.
+const RefusalSaid kRefusals[] = {
+    // the settings themselves, before any server was asked
+    {Refusal::HostsUnmatched, "could not match \\d+ host names to \\d+ hostaddr values"},
+    {Refusal::PortsUnmatched, "could not match \\d+ port numbers to \\d+ hosts"},
+    {Refusal::SessionKindUnknown, "invalid target_session_attrs value: \"([^\"]*)\""},
+    {Refusal::SettingInvalid, "invalid (\\S+) value|invalid connection option \"([^\"]*)\"|invalid port number"
+                              "|invalid integer value"},
+    {Refusal::Starting, "the database system is (starting up|shutting down|in recovery mode|not (yet )?accepting)"},
+    {Refusal::Starting, "not yet accepting connections"},
+    {Refusal::Full, "too many clients|connection slots are reserved|too many connections"},
+    {Refusal::NoDatabase, "database \"([^\"]*)\" does not exist"},
+    {Refusal::NoRole, "role \"([^\"]*)\" does not exist"},
+    {Refusal::NoPassword, "no password supplied"},
+    {Refusal::LoginRefused, "authentication failed for user \"([^\"]*)\""},
+    {Refusal::NotLetIn, "no pg_hba\\.conf entry for host \"[^\"]*\", user \"([^\"]*)\""},
+    {Refusal::NotLetIn, "no pg_hba\\.conf entry"},
+    {Refusal::NotPermitted, "role \"([^\"]*)\" is not permitted to log in"},
+    {Refusal::NotPermitted, "permission denied for database|does not have CONNECT privilege"},
+    {Refusal::EncryptionNotOffered, "server does not support (SSL|GSSAPI)|(GSSAPI|SSL) encryption (was )?required"},
+    {Refusal::ClosedWhileMade, "server closed the connection unexpectedly|connection reset by peer|EOF detected"
+                               "|could not receive data from server"},
+    {Refusal::Encryption, "SSL|certificate|GSSAPI|channel binding"},
+    {Refusal::ReadOnly, "session is read-only"},
+    {Refusal::NotReadOnly, "session is not read-only"},
+    {Refusal::Standby, "server is in hot standby mode"},
+    {Refusal::NotStandby, "server is not in hot standby mode"},
+    {Refusal::NameUnknown, "could not translate host name \"([^\"]*)\""},
+    {Refusal::Unanswered, "timeout expired"},
+    {Refusal::Unreachable, "connection refused|no route to host|network is unreachable|host is unreachable"
+                           "|connection timed out|is the server running|no such file or directory"},
+    {Refusal::Refused, "FATAL:"},
+};
+
+// The server a reason names as the library names an attempt, else the
+// server given: "The database server (host, port N)", or of this computer
+// (its local socket, or no host given).
+QString serverNamed(const QString& said, qsizetype at, const QString& host, int port)
 {
-    const QString server = host.isEmpty()
-        ? QStringLiteral("The database server of this computer")
-        : QStringLiteral("The database server (%1, port %2)").arg(host).arg(port > 0 ? port : 5432);
-    const auto says = [&](std::initializer_list<const char*> texts) {
-        for (const char* t : texts)
-            if (said.contains(QLatin1String(t), Qt::CaseInsensitive))
-                return true;
-        return false;
-    };
+    static const QRegularExpression tcp(
+        QStringLiteral("connection to server at \"([^\"]*)\"(?: \\([^)]*\\))?, port (\\d+) failed:"));
+    static const QRegularExpression local(QStringLiteral(
+        "connection to server on socket \"[^\"]*\" failed:|connection to the server of this computer, port \\d+, "
+        "failed:"));
+    QRegularExpressionMatch named;
+    qsizetype namedAt = -1;
+    bool onThisComputer = false;
+    for (const QRegularExpression* re : {&tcp, &local}) {
+        for (auto it = re->globalMatch(said); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedStart() <= at && m.capturedStart() > namedAt) {
+                named = m;
+                namedAt = m.capturedStart();
+                onThisComputer = re == &local;
+            }
+        }
+    }
+    if (namedAt >= 0) {
+        if (onThisComputer)
+            return QStringLiteral("The database server of this computer");
+        return QStringLiteral("The database server (%1, port %2)").arg(named.captured(1), named.captured(2));
+    }
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')))
+        return QStringLiteral("The database server of this computer");
+    return QStringLiteral("The database server (%1, port %2)").arg(host).arg(port > 0 ? port : 5432);
+}
+
+// The name a reason quotes (its first group that matched), as said.
+QString quoted(const QString& said, const QRegularExpressionMatch& m)
+{
+    for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+        if (m.hasCaptured(i) && m.capturedLength(i) > 0)
+            return said.mid(m.capturedStart(i), m.capturedLength(i));
+    return {};
+}
+
+// What was said with the names of the servers it tried blanked out, each
+// in its place: a host named "ssl-db" or "refused" is no reason.
+QString namesBlanked(const QString& said)
+{
+    static const QRegularExpression names(QStringLiteral(
+        "connection to server (?:at|on socket) \"([^\"]*)\"(?: \\(([^)]*)\\))?|could not translate host name "
+        "\"([^\"]*)\""));
+    QString plain = said;
+    for (auto it = names.globalMatch(said); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            if (m.hasCaptured(i))
+                plain.replace(m.capturedStart(i), m.capturedLength(i), QString(m.capturedLength(i), QLatin1Char('_')));
+    }
+    return plain;
+}
+
+} // namespace
+
+QString notConnectedMessage(const QString& said, const QString& host, int port, int waitSeconds)
+{
+    Refusal kind = Refusal::Refused;
+    QRegularExpressionMatch found;
+    bool known = false;
+    const QString plain = namesBlanked(said);
+    for (const RefusalSaid& r : kRefusals) {
+        const QRegularExpression re(QLatin1String(r.pattern), QRegularExpression::CaseInsensitiveOption);
+        found = re.match(plain);
+        if (found.hasMatch()) {
+            kind = r.kind;
+            known = true;
+            break;
+        }
+    }
+    const QString server = serverNamed(said, known ? found.capturedStart() : said.size(), host, port);
+    const QString name = known ? quoted(said, found) : QString();
     const QString tryAgain = QStringLiteral("\r\nTry again once the server answers.");
-    if (says({"the database system is", "not yet accepting connections", "not accepting connections"}))
+    const QString checkSettings = QStringLiteral(
+        "\r\nCheck the server's settings of this station (Server.ini), or ask the server's administrator.");
+    const QString correctSettings = QStringLiteral(
+        "\r\nCorrect the server's settings of this station (Server.ini, or the service file or environment they "
+        "come from).");
+    const QString login = name.isEmpty() ? QStringLiteral("this station's login") : QStringLiteral("the login %1").arg(name);
+    switch (kind) {
+    case Refusal::Starting:
         return server + QStringLiteral(" is starting or stopping and takes no connection now.") + tryAgain;
-    if (says({"too many clients", "connection slots are reserved", "too many connections"}))
+    case Refusal::Full:
         return server + QStringLiteral(" takes no more connections now: as many as it allows are open.")
                + QStringLiteral("\r\nTry again in a while; should it go on, ask the server's administrator.");
-    // The server answered and refused this station: its login, its database.
-    const qsizetype fatal = said.indexOf(QLatin1String("FATAL:"));
-    if (fatal >= 0) {
-        QString reason = said.mid(fatal + 6).section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (reason.endsWith(QLatin1Char('.')))
-            reason.chop(1);
-        return server + QStringLiteral(" refused this station's connection (%1).").arg(reason)
-               + QStringLiteral("\r\nCheck the server's settings of this station (Server.ini), or ask the server's "
-                                "administrator.");
+    case Refusal::NoDatabase:
+        return server + QStringLiteral(" has no database named %1.").arg(name) + checkSettings;
+    case Refusal::NoRole:
+        return server + QStringLiteral(" has no login named %1.").arg(name) + checkSettings;
+    case Refusal::NoPassword:
+        return server + QStringLiteral(" asks for a password, and this station's settings give none for its login.")
+               + checkSettings;
+    case Refusal::LoginRefused:
+        return server + QStringLiteral(" refused %1: the password is wrong, or the server does not take it from this "
+                                       "station.")
+                            .arg(login)
+               + checkSettings;
+    case Refusal::NotLetIn:
+        return server + QStringLiteral(" does not let this computer connect with %1 to that database%2.")
+                            .arg(login, said.contains(QLatin1String("no encryption")) ? QStringLiteral(" without "
+                                                                                                      "encryption")
+                                                                                        : QString())
+               + QStringLiteral("\r\nAsk the server's administrator to let this station in.");
+    case Refusal::NotPermitted:
+        return server + QStringLiteral(" does not let %1 connect to that database.").arg(login)
+               + QStringLiteral("\r\nAsk the server's administrator to let this station's login in.");
+    case Refusal::EncryptionNotOffered:
+        return server + QStringLiteral(" offers no encrypted connection, and this station's settings require one.")
+               + QStringLiteral("\r\nAsk the server's administrator to turn encryption on, or change the station's "
+                                "requirement (sslmode).");
+    case Refusal::Encryption:
+        return server + QStringLiteral(" answered, but no encrypted connection to it could be agreed: its "
+                                       "certificate or its encryption settings do not fit this station's.")
+               + checkSettings;
+    case Refusal::ReadOnly:
+        return server + QStringLiteral(" takes no saves (its sessions are read-only), and this station's settings "
+                                       "ask for a server that saves (target_session_attrs).")
+               + checkSettings;
+    case Refusal::NotReadOnly:
+        return server + QStringLiteral(" takes saves, and this station's settings ask for a read-only server "
+                                       "(target_session_attrs).")
+               + checkSettings;
+    case Refusal::Standby:
+        return server + QStringLiteral(" is a standby server, and this station's settings ask for the primary "
+                                       "(target_session_attrs).")
+               + checkSettings;
+    case Refusal::NotStandby:
+        return server + QStringLiteral(" is not a standby server, and this station's settings ask for a standby "
+                                       "(target_session_attrs).")
+               + checkSettings;
+    case Refusal::HostsUnmatched:
+        return QStringLiteral("This station's server settings do not fit together: they give another number of "
+                              "addresses (hostaddr) than of servers (host).")
+               + correctSettings;
+    case Refusal::PortsUnmatched:
+        return QStringLiteral("This station's server settings do not fit together: they give another number of "
+                              "ports than of servers.")
+               + correctSettings;
+    case Refusal::SessionKindUnknown:
+        return QStringLiteral("This station's server settings ask for a kind of server the program does not know "
+                              "(target_session_attrs %1).")
+                   .arg(name)
+               + correctSettings;
+    case Refusal::SettingInvalid:
+        return QStringLiteral("This station's server settings have a value the connection does not take%1.")
+                   .arg(name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name))
+               + correctSettings;
+    case Refusal::ClosedWhileMade:
+        return server + QStringLiteral(" answered, then closed the connection as it was being made: it may be "
+                                       "stopping or restarting.")
+               + tryAgain;
+    case Refusal::NameUnknown:
+        return QStringLiteral("The database server's name %1 is not known on this network: it is not written as "
+                              "the server is named, or the network's name service does not answer.")
+                   .arg(name)
+               + QStringLiteral("\r\nCheck the server's name in this station's settings (Server.ini), and the "
+                                "network.");
+    case Refusal::Unanswered:
+        return server
+               + (waitSeconds > 0 ? QStringLiteral(" did not answer within %1 seconds").arg(waitSeconds)
+                                  : QStringLiteral(" did not answer within the station's wait"))
+               + QStringLiteral(": it is stopped or too busy, or the network to it is down.") + tryAgain;
+    case Refusal::Unreachable:
+        return server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
+    case Refusal::Refused:
+        break;
     }
-    // Refused, no answer within the wait, no route, a name not known.
-    return server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
+    if (known)
+        return server + QStringLiteral(" refused this station's connection.") + checkSettings;
+    // Nothing the program knows: neither an answer nor silence is told.
+    return QStringLiteral("The connection to the %1 could not be made.")
+               .arg(server.mid(QStringLiteral("The ").size()))
+           + checkSettings;
 }
 
 bool databaseMissing(const QString& said)
@@ -220,6 +441,16 @@ QString stoppedMessage(int waitedSeconds)
                           "is closed, and what was not saved is not kept.\r\n"
                           "Use Start Connection once the server answers again, then try again.")
         .arg(waitedSeconds);
+}
+
+QString withNextStep(const QString& ended, const QString& nextStep)
+{
+    // Every next step of these begins so, and ends its line.
+    const qsizetype at = ended.indexOf(QLatin1String("\r\nUse Start Connection"));
+    if (at < 0)
+        return ended;
+    const qsizetype after = ended.indexOf(QLatin1String("\r\n"), at + 2); // a commit's note stays
+    return ended.left(at) + QStringLiteral("\r\n") + nextStep + (after >= 0 ? ended.mid(after) : QString());
 }
 
 QString commitUnknownNote()

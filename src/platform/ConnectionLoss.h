@@ -36,12 +36,19 @@ QString endedBy(const QString& sqlState, const QString& text = {}, const QString
 // the reason tells it, or that it is not known.
 QString lostMessage(const QString& reason, bool committing = false);
 // The code a new PostgreSQL connection that could not be made is kept under
-// (SQLSTATE 08001), and its message: by what the client library said, the
-// server not reached (stopped, the network down), starting or stopping,
-// taking no more connections, or refusing this station (its login or
-// database, the server's reason told), with the next step.
+// (SQLSTATE 08001), and its message: by what the client library (or the
+// program's own making, in the library's words) said, in the program's
+// words with the next step, never the library's text: a server that
+// answered and refused (starting or stopping, full, no such database or
+// login, the login or its password refused, the station not let in, no
+// encryption offered where it is required, a session of another kind than
+// the settings ask for), settings that do not fit together, a server name
+// not known, a server that did not answer within the station's wait
+// (`waitSeconds`), and only where nothing answered at all, a server that
+// cannot be reached. The server is named as the reason names it (a host of
+// a list, one a service file gave), else by `host` and `port`.
 QString notConnectedCode();
-QString notConnectedMessage(const QString& said, const QString& host, int port);
+QString notConnectedMessage(const QString& said, const QString& host, int port, int waitSeconds = 0);
 
 // A database that is not there: an SQLite file opened as one that must be
 // there already (ConnectionParams::existing), or a database the server
@@ -82,6 +89,10 @@ private:
 QString unansweredMessage(int waitSeconds);
 // Stop pressed in the wait window after that many seconds.
 QString stoppedMessage(int waitedSeconds);
+// One of those messages with the next step of a window that connects again
+// by itself (the login's Login) in place of Start Connection's; any other
+// text as it is.
+QString withNextStep(const QString& ended, const QString& nextStep);
 // Added to any of those when the connection ended while a commit was out:
 // whether the server kept the save is not known.
 QString commitUnknownNote();

@@ -1,6 +1,7 @@
 // The wait window of a call the server has not answered within the
 // station's server wait (see ServerCalls.h).
 #include "ServerCalls.h"
+#include "TypeAhead.h"
 #include "Ui.h"
 
 #include <QApplication>
@@ -165,9 +166,13 @@ WaitEnd waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, c
     clock.start();
     bool stopped = false, quitting = false;
     {
+        // What the clerk types meanwhile stays for the window typed in.
+        const QString caption = workingCaption();
+        TypeAhead::KeptWhileWaiting keys(QApplication::activeWindow());
         frmServerWait window(
-            QApplication::activeWindow(), workingCaption(), doing, [&calls] { return calls.fileHolder(); },
-            calls.words(), bool(stop));
+            QApplication::activeWindow(), caption, doing, [&calls] { return calls.fileHolder(); }, calls.words(),
+            bool(stop));
+        keys.waitWindowIs(&window);
         QObject::connect(window.stopButton(), &QPushButton::clicked, &window, [&] {
             // A click that comes after the answer stops nothing: the call
             // has ended, and its connection serves on.

@@ -5,8 +5,11 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <deque>
 
 namespace TypeAhead {
 
@@ -105,5 +108,155 @@ int exec(QDialog* dialog)
     qApp->removeEventFilter(&hold);
     return guard ? dialog->result() : int(QDialog::Rejected);
 }
+
+} // namespace TypeAhead
+
+namespace TypeAhead {
+
+namespace {
+
+// A key kept while the program waited, for the window it was typed for.
+struct KeptKey {
+    QPointer<QWidget> window;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+// The keys kept and not yet handed on, and the waits keeping them (the
+// window's thread's own).
+std::deque<KeptKey> g_kept;
+int g_keeping = 0;
+
+// A key that types or moves between boxes, not one that acts.
+bool typesOrMoves(const QKeyEvent* k)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        break;
+    }
+    const QString t = k->text();
+    return !t.isEmpty() && t.at(0).isPrint();
+}
+
+void handOnLater();
+
+// The kept keys to the focus widget of the window each was typed for, in
+// order, while that window takes keys: a key that opens a modal window or
+// begins a wait leaves the rest for later.
+void handOn()
+{
+    while (!g_kept.empty()) {
+        if (g_keeping > 0 || QApplication::activeModalWidget()) {
+            handOnLater();
+            return;
+        }
+        const KeptKey k = g_kept.front();
+        g_kept.pop_front();
+        if (!k.window || !k.window->isVisible() || !k.window->isEnabled())
+            continue; // the window went meanwhile: its keys with it
+        QWidget* to = k.window->focusWidget() ? k.window->focusWidget() : k.window.data();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QCoreApplication::sendEvent(to, &press);
+        if (QWidget* still = k.window ? (k.window->focusWidget() ? k.window->focusWidget() : k.window.data()) : nullptr) {
+            QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(still, &release);
+        }
+    }
+}
+
+void handOnLater() { QTimer::singleShot(50, qApp, [] { handOn(); }); }
+
+} // namespace
+
+class KeptWhileWaiting::Holder : public QObject {
+public:
+    explicit Holder(QWidget* working) : m_working(working) {}
+    void waitWindowIs(QWidget* wait) { m_wait = wait; }
+    void draining(bool now) { m_draining = now; }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        const bool close = t == QEvent::Close && e->spontaneous();
+        if (!isKey(t) && !isPointer(t) && !close)
+            return false;
+        QWidget* top = topOf(watched);
+        if (!top || top->windowType() == Qt::Popup)
+            return false;
+        const bool waitWindow = m_wait && top == m_wait;
+        if (t == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (waitWindow && !typesOrMoves(k))
+                return false; // Stop's key, or a key the wait window ignores
+            if (typesOrMoves(k)) {
+                QWidget* forWindow = waitWindow ? m_working.data() : top;
+                if (forWindow)
+                    g_kept.push_back({forWindow, k->key(), k->modifiers(), k->text()});
+            }
+            return true;
+        }
+        if (waitWindow || !m_draining)
+            return false; // (a modal window holds the others from now)
+        // Another window, before the wait window shows: held, as a modal
+        // window holds it (an override accepted keeps its shortcuts from
+        // firing).
+        if (t == QEvent::ShortcutOverride)
+            e->accept();
+        else if (close)
+            e->ignore();
+        return true;
+    }
+
+private:
+    static QWidget* topOf(QObject* o)
+    {
+        if (o->isWidgetType())
+            return static_cast<QWidget*>(o)->window();
+        if (auto* w = qobject_cast<QWindow*>(o))
+            return const_cast<QWidget*>(widgetOf(w));
+        return nullptr;
+    }
+
+    QPointer<QWidget> m_working;
+    QPointer<QWidget> m_wait;
+    bool m_draining = false;
+};
+
+KeptWhileWaiting::KeptWhileWaiting(QWidget* working) : m_holder(new Holder(working ? working->window() : nullptr))
+{
+    ++g_keeping;
+    qApp->installEventFilter(m_holder);
+    // The input that came while the thread waited without handling events
+    // is taken now, before a modal window would drop what was sent to the
+    // other windows.
+    m_holder->draining(true);
+    QCoreApplication::processEvents();
+    m_holder->draining(false);
+}
+
+KeptWhileWaiting::~KeptWhileWaiting()
+{
+    qApp->removeEventFilter(m_holder);
+    delete m_holder;
+    --g_keeping;
+    if (!g_kept.empty())
+        handOnLater();
+}
+
+void KeptWhileWaiting::waitWindowIs(QWidget* wait) { m_holder->waitWindowIs(wait); }
 
 } // namespace TypeAhead

@@ -155,7 +155,7 @@ private slots:
     // The station's own connection made on the window's thread: the wait
     // window past the station's wait; Stop ends the making at once, with
     // the program's message. A start-up the server never answers ends at the
-    // station's wait by itself, as a server that cannot be reached.
+    // station's wait by itself, told as a server that did not answer.
     void stationConnectsWhileTheServerIsSilent_data()
     {
         QTest::addColumn<QString>("step");
@@ -204,7 +204,7 @@ private slots:
         QVERIFY2(ended < (kStationWait + 5) * 1000, qPrintable(QString::number(ended)));
         const QString said = CnMain().errorText();
         if (silentStart) {
-            QVERIFY2(said.contains(QStringLiteral("cannot be reached")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral(" did not answer within 2 seconds")), qPrintable(said));
         } else {
             QVERIFY2(shown.contains(QStringLiteral("connecting to the server")), qPrintable(shown));
             QVERIFY2(said.startsWith(QStringLiteral("The server had not answered for")), qPrintable(said));

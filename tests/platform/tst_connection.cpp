@@ -534,43 +534,177 @@ private slots:
         QVERIFY(!c.ensureOpen()); // never opened: nothing to reopen
     }
 
-    // A server connection not made, as the client library words why: the
-    // program's message by the kind of refusal, with the next step (the
-    // server's own reason where it refused this station), never the driver's.
+    // A server connection not made, as the client library (or the program's
+    // own making, in the library's words) says why: the program's own words
+    // by the kind of refusal, with the next step, never the library's text;
+    // "cannot be reached" only where nothing answered. The server is named as
+    // the reason names it (a host a service file gave), else as given.
     void connectionNotMadeToldByWhy_data()
     {
         QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("host"); // as the station's settings give it
         QTest::addColumn<QString>("told");
+        const QString given = QStringLiteral("192.168.1.10");
         const QString at = QStringLiteral("connection to server at \"192.168.1.10\", port 5432 failed: ");
         const QString server = QStringLiteral("The database server (192.168.1.10, port 5432)");
         const QString tryAgain = QStringLiteral("\r\nTry again once the server answers.");
-        const QString unreachable =
-            server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
-        QTest::newRow("stopped") << at + QStringLiteral("Connection refused\n\tIs the server running on that host "
-                                                         "and accepting TCP/IP connections?\n")
-                                 << unreachable;
-        QTest::newRow("silent") << at + QStringLiteral("timeout expired\n") << unreachable;
+        const QString check = QStringLiteral(
+            "\r\nCheck the server's settings of this station (Server.ini), or ask the server's administrator.");
+        const QString correct = QStringLiteral("\r\nCorrect the server's settings of this station (Server.ini, or the "
+                                               "service file or environment they come from).");
+        const QString unreachable = QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.")
+                                    + tryAgain;
+        const QString isRunning = QStringLiteral("\n\tIs the server running on that host and accepting TCP/IP "
+                                                 "connections?\n");
+        QTest::newRow("stopped") << at + QStringLiteral("Connection refused") + isRunning << given
+                                 << server + unreachable;
+        QTest::newRow("no route") << at + QStringLiteral("No route to host") + isRunning << given
+                                  << server + unreachable;
+        QTest::newRow("local socket not there")
+            << QStringLiteral("connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file "
+                              "or directory\n\tIs the server running locally and accepting connections on that "
+                              "socket?\n")
+            << QString() << QStringLiteral("The database server of this computer") + unreachable;
+        QTest::newRow("silent") << at + QStringLiteral("timeout expired\n") << given
+                                << server + QStringLiteral(" did not answer within 5 seconds: it is stopped or too "
+                                                           "busy, or the network to it is down.")
+                                       + tryAgain;
         QTest::newRow("unknown name")
             << QStringLiteral("could not translate host name \"server\" to address: Name or service not known\n")
-            << unreachable;
-        QTest::newRow("starting") << at + QStringLiteral("FATAL:  the database system is starting up\n")
+            << QStringLiteral("server")
+            << QStringLiteral("The database server's name server is not known on this network: it is not written as "
+                              "the server is named, or the network's name service does not answer.\r\nCheck the "
+                              "server's name in this station's settings (Server.ini), and the network.");
+        QTest::newRow("starting") << at + QStringLiteral("FATAL:  the database system is starting up\n") << given
                                   << server + QStringLiteral(" is starting or stopping and takes no connection now.")
                                          + tryAgain;
-        QTest::newRow("full") << at + QStringLiteral("FATAL:  sorry, too many clients already\n")
+        QTest::newRow("shutting down") << at + QStringLiteral("FATAL:  the database system is shutting down\n")
+                                       << given
+                                       << server + QStringLiteral(" is starting or stopping and takes no connection "
+                                                                  "now.")
+                                              + tryAgain;
+        QTest::newRow("full") << at + QStringLiteral("FATAL:  sorry, too many clients already\n") << given
                               << server + QStringLiteral(" takes no more connections now: as many as it allows are "
                                                          "open.\r\nTry again in a while; should it go on, ask the "
                                                          "server's administrator.");
         QTest::newRow("login") << at + QStringLiteral("FATAL:  password authentication failed for user \"quarry\"\n")
-                               << server + QStringLiteral(" refused this station's connection (password "
-                                                          "authentication failed for user \"quarry\").\r\nCheck "
-                                                          "the server's settings of this station (Server.ini), or "
-                                                          "ask the server's administrator.");
+                               << given
+                               << server + QStringLiteral(" refused the login quarry: the password is wrong, or the "
+                                                          "server does not take it from this station.")
+                                      + check;
+        QTest::newRow("no password") << at + QStringLiteral("fe_sendauth: no password supplied\n") << given
+                                     << server + QStringLiteral(" asks for a password, and this station's settings "
+                                                                "give none for its login.")
+                                            + check;
+        QTest::newRow("no database") << at + QStringLiteral("FATAL:  database \"site\" does not exist\n") << given
+                                     << server + QStringLiteral(" has no database named site.") + check;
+        QTest::newRow("no login") << at + QStringLiteral("FATAL:  role \"clerk\" does not exist\n") << given
+                                  << server + QStringLiteral(" has no login named clerk.") + check;
+        QTest::newRow("not let in")
+            << at + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.168.1.20\", user \"quarry\", database "
+                                   "\"site\", no encryption\n")
+            << given
+            << server + QStringLiteral(" does not let this computer connect with the login quarry to that database "
+                                       "without encryption.\r\nAsk the server's administrator to let this station in.");
+        QTest::newRow("login may not connect")
+            << at + QStringLiteral("FATAL:  role \"quarry\" is not permitted to log in\n") << given
+            << server + QStringLiteral(" does not let the login quarry connect to that database.\r\nAsk the server's "
+                                       "administrator to let this station's login in.");
+        QTest::newRow("encryption required, none offered")
+            << at + QStringLiteral("server does not support SSL, but SSL was required\n") << given
+            << server + QStringLiteral(" offers no encrypted connection, and this station's settings require one."
+                                       "\r\nAsk the server's administrator to turn encryption on, or change the "
+                                       "station's requirement (sslmode).");
+        QTest::newRow("certificate")
+            << at + QStringLiteral("root certificate file \"/home/clerk/.postgresql/root.crt\" does not exist\nEither "
+                                   "provide the file or change sslmode to disable server certificate verification.\n")
+            << given
+            << server + QStringLiteral(" answered, but no encrypted connection to it could be agreed: its certificate "
+                                       "or its encryption settings do not fit this station's.")
+                   + check;
+        QTest::newRow("closed while made")
+            << at + QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server "
+                                   "terminated abnormally\n\tbefore or while processing the request.\n")
+            << given
+            << server + QStringLiteral(" answered, then closed the connection as it was being made: it may be "
+                                       "stopping or restarting.")
+                   + tryAgain;
+        QTest::newRow("read-only") << at + QStringLiteral("session is read-only\n") << given
+                                   << server + QStringLiteral(" takes no saves (its sessions are read-only), and this "
+                                                              "station's settings ask for a server that saves "
+                                                              "(target_session_attrs).")
+                                          + check;
+        QTest::newRow("not read-only") << at + QStringLiteral("session is not read-only\n") << given
+                                       << server + QStringLiteral(" takes saves, and this station's settings ask for a "
+                                                                  "read-only server (target_session_attrs).")
+                                              + check;
+        QTest::newRow("standby") << at + QStringLiteral("server is in hot standby mode\n") << given
+                                 << server + QStringLiteral(" is a standby server, and this station's settings ask "
+                                                            "for the primary (target_session_attrs).")
+                                        + check;
+        QTest::newRow("not standby") << at + QStringLiteral("server is not in hot standby mode\n") << given
+                                     << server + QStringLiteral(" is not a standby server, and this station's "
+                                                                "settings ask for a standby (target_session_attrs).")
+                                            + check;
+        QTest::newRow("addresses unmatched") << QStringLiteral("could not match 2 host names to 3 hostaddr values\n")
+                                             << QStringLiteral("a,b")
+                                             << QStringLiteral("This station's server settings do not fit together: "
+                                                               "they give another number of addresses (hostaddr) than "
+                                                               "of servers (host).")
+                                                    + correct;
+        QTest::newRow("ports unmatched") << QStringLiteral("could not match 3 port numbers to 2 hosts\n")
+                                         << QStringLiteral("a,b")
+                                         << QStringLiteral("This station's server settings do not fit together: they "
+                                                           "give another number of ports than of servers.")
+                                                + correct;
+        QTest::newRow("unknown session kind")
+            << QStringLiteral("invalid target_session_attrs value: \"some\"\n") << given
+            << QStringLiteral("This station's server settings ask for a kind of server the program does not know "
+                              "(target_session_attrs some).")
+                   + correct;
+        QTest::newRow("invalid setting") << QStringLiteral("invalid sslmode value: \"sometimes\"\n") << given
+                                         << QStringLiteral("This station's server settings have a value the "
+                                                           "connection does not take (sslmode).")
+                                                + correct;
+        // One host silent, the next answered and refused: the answer is told.
+        QTest::newRow("the host that answered")
+            << QStringLiteral("connection to server at \"10.0.0.1\", port 5432 failed: timeout expired\n"
+                              "connection to server at \"10.0.0.2\", port 5433 failed: FATAL:  database \"site\" "
+                              "does not exist\n")
+            << QStringLiteral("10.0.0.1,10.0.0.2")
+            << QStringLiteral("The database server (10.0.0.2, port 5433) has no database named site.") + check;
+        // No host in the station's settings: the service file's, as the
+        // reason names it.
+        QTest::newRow("a service file's host")
+            << QStringLiteral("connection to server at \"db.quarry\" (10.1.1.1), port 5433 failed: Connection "
+                              "refused")
+                   + isRunning
+            << QString() << QStringLiteral("The database server (db.quarry, port 5433)") + unreachable;
+        // A server's name is no reason.
+        QTest::newRow("a name like a reason")
+            << QStringLiteral("connection to server at \"ssl-refused.quarry\" (10.1.1.2), port 5432 failed: timeout "
+                              "expired\n")
+            << QStringLiteral("ssl-refused.quarry")
+            << QStringLiteral("The database server (ssl-refused.quarry, port 5432) did not answer within 5 seconds: "
+                              "it is stopped or too busy, or the network to it is down.")
+                   + tryAgain;
+        QTest::newRow("refused for a reason not known")
+            << at + QStringLiteral("FATAL:  some reason of a later server\n") << given
+            << server + QStringLiteral(" refused this station's connection.") + check;
+        QTest::newRow("nothing known") << QStringLiteral("out of memory\n") << given
+                                       << QStringLiteral("The connection to the database server (192.168.1.10, port "
+                                                         "5432) could not be made.")
+                                              + check;
     }
     void connectionNotMadeToldByWhy()
     {
         QFETCH(QString, said);
+        QFETCH(QString, host);
         QFETCH(QString, told);
-        QCOMPARE(platform::notConnectedMessage(said, QStringLiteral("192.168.1.10"), 5432), told);
+        const QString message = platform::notConnectedMessage(said, host, host.isEmpty() ? 0 : 5432, 5);
+        QCOMPARE(message, told);
+        QVERIFY2(!message.contains(QStringLiteral("FATAL")) && !message.contains(QStringLiteral("failed:")),
+                 qPrintable(message));
         QVERIFY(platform::connectionLost(false, platform::notConnectedCode(), said));
     }
 
@@ -583,8 +717,7 @@ private slots:
         Connection c;
         QVERIFY(!c.open(qotest::pgParams(QStringLiteral("qo_no_such_database"))));
         QCOMPARE(c.errorCode(), QStringLiteral("08001"));
-        QVERIFY2(c.errorText().contains(QStringLiteral(
-                     " refused this station's connection (database \"qo_no_such_database\" does not exist).\r\n")),
+        QVERIFY2(c.errorText().contains(QStringLiteral(" has no database named qo_no_such_database.\r\n")),
                  qPrintable(c.errorText()));
         QVERIFY2(!c.errorText().contains(QStringLiteral("QPSQL")) && !c.errorText().contains(QStringLiteral("FATAL")),
                  qPrintable(c.errorText()));

@@ -5,6 +5,7 @@
 // unix socket folder, a service file, the password file (its line chosen
 // by the host's name, not by the address the name was found at), sslmode
 // and the kind of session wanted are the client library's.
+#include "Environment.h"
 #include "OwnServer.h"
 #include "TestDb.h"
 #include "platform/AppEnv.h"
@@ -20,39 +21,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using qotest::Environment;
+
 namespace {
 
 // The station's server wait in these tests.
 constexpr int kWaitSeconds = 2;
-
-// Environment variables ("NAME=value") set for a scope, put back after it.
-class Environment {
-public:
-    explicit Environment(const QByteArrayList& settings)
-    {
-        for (const QByteArray& s : settings) {
-            const qsizetype is = s.indexOf('=');
-            const QByteArray name = s.left(is);
-            m_before.append(
-                {name, qEnvironmentVariableIsSet(name.constData()) ? qgetenv(name.constData()) : QByteArray()});
-            qputenv(name.constData(), s.mid(is + 1));
-        }
-    }
-    ~Environment()
-    {
-        for (const auto& [name, value] : m_before) {
-            if (value.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), value);
-        }
-    }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-private:
-    QList<std::pair<QByteArray, QByteArray>> m_before;
-};
 
 // A server that takes connections (the system completes them) and never
 // answers a byte.
@@ -147,38 +121,49 @@ private slots:
     }
 
     // The forms of a connection the client library takes, each made or
-    // refused as the library makes or refuses it.
+    // refused as the library makes or refuses it; a refusal told in the
+    // program's words for its reason, never as a server not reached.
     void connectionForms_data()
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QByteArrayList>("environment");
         QTest::addColumn<QString>("at"); // the session's server address; empty: none made
+        QTest::addColumn<QString>("told"); // what the message of one not made says
         const QString local = QStringLiteral("local"), tcp = QStringLiteral("127.0.0.1");
-        QTest::newRow("socket folder") << "<socket>" << QByteArrayList{} << local;
-        QTest::newRow("host list with a socket folder") << "127.0.0.3,<socket>" << QByteArrayList{} << local;
+        QTest::newRow("socket folder") << "<socket>" << QByteArrayList{} << local << QString();
+        QTest::newRow("host list with a socket folder")
+            << "127.0.0.3,<socket>" << QByteArrayList{} << local << QString();
         QTest::newRow("service file") << "" << QByteArrayList{"PGSERVICEFILE=<service file>", "PGSERVICE=quarry"}
-                                      << tcp;
-        QTest::newRow("sslmode disable") << "127.0.0.1" << QByteArrayList{"PGSSLMODE=disable"} << tcp;
+                                      << tcp << QString();
+        QTest::newRow("sslmode disable") << "127.0.0.1" << QByteArrayList{"PGSSLMODE=disable"} << tcp << QString();
         QTest::newRow("sslmode require, a server without")
-            << "127.0.0.1" << QByteArrayList{"PGSSLMODE=require"} << QString();
+            << "127.0.0.1" << QByteArrayList{"PGSSLMODE=require"} << QString()
+            << "The database server (127.0.0.1, port <port>) offers no encrypted connection, and this station's "
+               "settings require one.";
         QTest::newRow("read-write session")
-            << "127.0.0.3,127.0.0.1" << QByteArrayList{"PGTARGETSESSIONATTRS=read-write"} << tcp;
-        QTest::newRow("primary") << "<socket>,127.0.0.1" << QByteArrayList{"PGTARGETSESSIONATTRS=primary"} << local;
+            << "127.0.0.3,127.0.0.1" << QByteArrayList{"PGTARGETSESSIONATTRS=read-write"} << tcp << QString();
+        QTest::newRow("primary") << "<socket>,127.0.0.1" << QByteArrayList{"PGTARGETSESSIONATTRS=primary"} << local
+                                 << QString();
         // (no standby among the hosts: the first that answers)
         QTest::newRow("standby preferred")
-            << "127.0.0.1,<socket>" << QByteArrayList{"PGTARGETSESSIONATTRS=prefer-standby"} << tcp;
+            << "127.0.0.1,<socket>" << QByteArrayList{"PGTARGETSESSIONATTRS=prefer-standby"} << tcp << QString();
         QTest::newRow("standby only") << "127.0.0.1,<socket>" << QByteArrayList{"PGTARGETSESSIONATTRS=standby"}
-                                      << QString();
+                                      << QString()
+                                      << "is not a standby server, and this station's settings ask for a standby";
         QTest::newRow("read-only only") << "127.0.0.1,<socket>" << QByteArrayList{"PGTARGETSESSIONATTRS=read-only"}
-                                        << QString();
+                                        << QString()
+                                        << "takes saves, and this station's settings ask for a read-only server";
         QTest::newRow("unknown session kind")
-            << "127.0.0.1" << QByteArrayList{"PGTARGETSESSIONATTRS=some"} << QString();
+            << "127.0.0.1" << QByteArrayList{"PGTARGETSESSIONATTRS=some"} << QString()
+            << "This station's server settings ask for a kind of server the program does not know "
+               "(target_session_attrs some).";
     }
     void connectionForms()
     {
         QFETCH(QString, host);
         QFETCH(QByteArrayList, environment);
         QFETCH(QString, at);
+        QFETCH(QString, told);
         qotest::TestHome home;
         AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWaitSeconds);
         ConnectionParams p = qotest::pgParams(QStringLiteral("postgres"));
@@ -203,8 +188,41 @@ private slots:
         Connection c;
         const bool opened = c.open(p);
         QVERIFY2(opened == !at.isEmpty(), qPrintable(c.errorText()));
-        if (opened)
+        if (opened) {
             QCOMPARE(serverAddress(c), at);
+            return;
+        }
+        told.replace(QStringLiteral("<port>"), QString::number(qotest::pgParams(QStringLiteral("postgres")).port));
+        QVERIFY2(c.errorText().contains(told), qPrintable(c.errorText()));
+        QVERIFY2(!c.errorText().contains(QStringLiteral("cannot be reached"))
+                     && !c.errorText().contains(QStringLiteral("failed:")),
+                 qPrintable(c.errorText()));
+    }
+
+    // A host the service file names, the station's settings naming none:
+    // the message of a refusal names it as the program names a host.
+    void serviceFilesHostNamedInARefusal()
+    {
+        qotest::TestHome home;
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWaitSeconds);
+        ConnectionParams p = qotest::pgParams(QStringLiteral("postgres"));
+        const QString serviceFile = home.file(QStringLiteral("pg_service.conf"));
+        QFile service(serviceFile);
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write(
+            QStringLiteral("[quarry]\nhost=127.0.0.1\nport=%1\nuser=qo_no_such_clerk\n").arg(p.port).toUtf8());
+        service.close();
+        const Environment set({"PGSERVICEFILE=" + serviceFile.toLocal8Bit(), "PGSERVICE=quarry"});
+        const int port = p.port;
+        p.host.clear();
+        p.port = 0;
+        p.login.clear();
+        Connection c;
+        QVERIFY(!c.open(p));
+        QVERIFY2(c.errorText().startsWith(
+                     QStringLiteral("The database server (127.0.0.1, port %1) has no login named qo_no_such_clerk.\r\n")
+                         .arg(port)),
+                 qPrintable(c.errorText()));
     }
 
     // The password file's line is the host's, by its name (the address it
@@ -247,7 +265,9 @@ private slots:
             const bool opened = c.open(p);
             QVERIFY2(opened == k.made, qPrintable(QStringLiteral("%1: %2").arg(p.host, c.errorText())));
             if (!opened)
-                QVERIFY2(c.errorText().contains(QStringLiteral("password authentication failed")),
+                QVERIFY2(c.errorText().startsWith(QStringLiteral("The database server (127.0.0.1, port %1) refused "
+                                                                  "the login qotest: the password is wrong")
+                                                       .arg(p.port)),
                          qPrintable(c.errorText()));
         }
     }

@@ -1,6 +1,8 @@
 // The login window against a set-up database: every failure of the login
 // with its message, icon, title and focus; a successful login; the offline
 // fallback when the main database cannot be opened.
+#include "Environment.h"
+#include "ServerWaitWatch.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
@@ -29,6 +31,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 struct Fixture {
@@ -321,6 +325,76 @@ private slots:
         QVERIFY(!f.main.isVisible());
     }
 
+    // The server's process silent once the window has loaded: past the
+    // station's wait the wait window shows, saying that what was typed stays.
+    // After Stop it has: the boxes filled before, and the keys the clerk typed
+    // on while the program waited; the clerk is told the server did not
+    // answer, with the login's next step. Once the server answers again,
+    // Login logs in.
+    void stopWhileTheServerIsSilent_data()
+    {
+        QTest::addColumn<bool>("atLogin"); // silent as Login is pressed, else as the site password is left
+        QTest::newRow("leaving the site password") << false;
+        QTest::newRow("pressing Login") << true;
+    }
+    void stopWhileTheServerIsSilent()
+    {
+        QFETCH(bool, atLogin);
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL server: the wait for an answer is the server's");
+        Fixture f(qotest::Engine::PostgreSQL);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
+        Ui::ScriptedUi ui;
+        f.login.show();
+        QVERIFY(f.login.Load());
+        const qint64 pid = CnMain().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QVERIFY(pid > 0);
+        std::optional<qotest::StoppedServerProcess> silent;
+        QString shown;
+        qotest::ServerWaitWatch watch([&](QWidget* wait) {
+            shown = qotest::serverWaitText(wait);
+            if (!atLogin) {
+                // The clerk types on into the window in front.
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("admin"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret"));
+            }
+            return qotest::pressServerWaitStop(wait);
+        });
+        if (atLogin) {
+            f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
+            silent.emplace(pid);
+            f.pressLogin();
+        } else {
+            f.typeInto("txtSoftPw", QStringLiteral("site1"));
+            silent.emplace(pid);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY2(shown.contains(QStringLiteral("what you typed stays in the window")), qPrintable(shown));
+        QVERIFY(!qotest::serverWaitWindow());
+        QTRY_COMPARE(f.w<QLineEdit>("txtUser")->text(), QStringLiteral("admin"));
+        QTRY_COMPARE(f.w<QLineEdit>("txtPassword")->text(), QStringLiteral("secret"));
+        QCOMPARE(f.w<QLineEdit>("txtSoftPw")->text(), QStringLiteral("site1"));
+        QCOMPARE(ui.messages().size(), 1);
+        const QString told = ui.messages().first();
+        QVERIFY2(told.startsWith(QStringLiteral("The site passwords cannot be read from the database: The server "
+                                                "had not answered for "))
+                     && told.endsWith(QStringLiteral(
+                         "\r\nWhat you typed stays in the window: press Login once the server answers again.")),
+                 qPrintable(told));
+        QVERIFY(!f.login.loginCompleted());
+        QVERIFY(f.login.isVisible());
+
+        // The server answers again: Login connects anew and logs in.
+        silent.reset();
+        ui.clear();
+        f.pressLogin();
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(QLatin1Char('|'))));
+        QVERIFY(f.login.loginCompleted());
+        QVERIFY(f.main.isVisible());
+    }
+
     void importWindowOpensWhenLocalWeighingsWait()
     {
         Fixture f;
@@ -429,6 +503,57 @@ private slots:
             QVERIFY(!main.isEnabled());
             QCOMPARE(login.findChild<QComboBox*>(QStringLiteral("cmbCompany"))->count(), 0);
         }
+    }
+
+    // A server that answers and refuses this station: the login tells why in
+    // the program's words after the Part's, never as a server not reached
+    // nor in the client library's text, and offers the offline weighbridge.
+    void serverRefusesTheStation_data()
+    {
+        QTest::addColumn<QByteArrayList>("environment");
+        QTest::addColumn<QString>("database"); // the site's database Data.Ini names; empty: the test's
+        QTest::addColumn<QString>("login");    // Server.ini's; empty: the test's
+        QTest::addColumn<QString>("told");     // after the server's name
+        QTest::newRow("encryption required, none offered")
+            << QByteArrayList{"PGSSLMODE=require"} << QString() << QString()
+            << " offers no encrypted connection, and this station's settings require one.\r\nAsk the server's "
+               "administrator to turn encryption on, or change the station's requirement (sslmode).";
+        QTest::newRow("no such database") << QByteArrayList{} << "qo_no_such_site" << QString()
+                                          << " has no database named qo_no_such_site.\r\nCheck the server's settings "
+                                             "of this station (Server.ini), or ask the server's administrator.";
+        QTest::newRow("no such login") << QByteArrayList{} << QString() << "qo_no_such_clerk"
+                                       << " has no login named qo_no_such_clerk.\r\nCheck the server's settings of "
+                                          "this station (Server.ini), or ask the server's administrator.";
+    }
+    void serverRefusesTheStation()
+    {
+        QFETCH(QByteArrayList, environment);
+        QFETCH(QString, database);
+        QFETCH(QString, login);
+        QFETCH(QString, told);
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL server: the refusal is the server's");
+        Fixture f(qotest::Engine::PostgreSQL);
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        const ConnectionParams p = qotest::pgParams(QString());
+        if (!database.isEmpty())
+            QVERIFY(WriteDataIni(database));
+        if (!login.isEmpty())
+            AppEnv::writeServerSettings({p.driver, p.host, p.port, login, QString()});
+        CnMain().close();
+        const qotest::Environment set(environment);
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Ok);
+        ui.answer(Ui::Answer::No);
+        QVERIFY(!f.login.Load());
+        const QString expected = QStringLiteral("Server Not Abaliable Please Contact Server Provider...\r\nThe "
+                                                "database server (%1, port %2)")
+                                     .arg(p.host)
+                                     .arg(p.port)
+                                 + told;
+        QCOMPARE(ui.messages().value(0), expected);
+        QCOMPARE(ui.messages().value(1), QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?"));
+        QVERIFY(f.login.programEnded());
     }
 
     // The status bar tells the date, the time and the keyboard's state.

@@ -19,8 +19,14 @@ std::vector<SitePasswordRow> ReadSitePasswords(Connection& c, bool* ok)
 {
     std::vector<SitePasswordRow> rows;
     bool good = false;
-    const bool withWrap =
-        c.columns(QStringLiteral("SoftwarePassward")).contains(QLatin1String("KeyWrap"), Qt::CaseInsensitive);
+    const bool withWrap = c.columns(QStringLiteral("SoftwarePassward"), &good)
+                              .contains(QLatin1String("KeyWrap"), Qt::CaseInsensitive);
+    if (!good) {
+        // The connection ended under it: its reason is the read's.
+        if (ok)
+            *ok = false;
+        return rows;
+    }
     QSqlQuery q = c.query(QStringLiteral("SELECT Passward, NormalPw, SupervisorPw, sSupervisorPw, ChangPw%1 "
                                          "FROM SoftwarePassward")
                               .arg(withWrap ? QStringLiteral(", KeyWrap") : QString()),

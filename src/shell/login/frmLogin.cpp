@@ -16,6 +16,7 @@
 #include "core/sitekey/SitePassword.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/Secrets.h"
 #include "platform/StationSettings.h"
 #include "platform/Ui.h"
@@ -46,6 +47,22 @@
 namespace {
 const QString kNoInternet = QStringLiteral("Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection..");
 const QString kNoServer = QStringLiteral("Server Not Abaliable Please Contact Server Provider...");
+
+// A connection that ended under a step of the login (the server silent and
+// the wait stopped, or lost): Login connects again by itself.
+QString atLogin(const QString& ended)
+{
+    return platform::withNextStep(
+        ended, QStringLiteral("What you typed stays in the window: press Login once the server answers again."));
+}
+
+// The server not connected: the Part's words, then why in the program's
+// own where the connection knows it (as Start Connection tells it).
+QString noServer()
+{
+    const QString why = atLogin(CnMain().errorText());
+    return why.isEmpty() ? kNoServer : kNoServer + QStringLiteral("\r\n") + why;
+}
 
 void keepPlaceWhenHidden(QWidget* w)
 {
@@ -196,7 +213,7 @@ bool frmLogin::Load()
     SetServerValues(mainDb);
     if (!OpenMain()) {
         // offline fallback
-        Ui::MsgBox(kNoServer, Ui::Icon::Information);
+        Ui::MsgBox(noServer(), Ui::Icon::Information);
         if (Ui::MsgBox(QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?"), Ui::Icon::Question,
                        Ui::Buttons::YesNo, QStringLiteral("Local Invoice"))
             != Ui::Answer::Yes) {
@@ -280,7 +297,18 @@ void frmLogin::txtSoftPw_LostFocus()
     ls().SuperSupervisorMode = false;
     if (!CnMain().isOpen() || txtSoftPw->text().isEmpty())
         return;
-    const auto row = FindSitePassword(CnMain(), txtSoftPw->text());
+    bool read = false;
+    const auto row = FindSitePassword(CnMain(), txtSoftPw->text(), &read);
+    if (!read) {
+        // A connection that ended under the read (the server silent, the
+        // wait stopped) is told at once, the focus left where the clerk put
+        // it; any other failure is told by Login, which reads again.
+        if (!CnMain().isOpen())
+            Ui::MsgBox(QStringLiteral("The site passwords cannot be read from the database: %1")
+                           .arg(atLogin(CnMain().errorText())),
+                       Ui::Icon::Critical, Ui::Buttons::Ok, Ui::programTitle());
+        return;
+    }
     if (row && row->ChangPw)
         showSitePasswordWindow(true, *row);
 }
@@ -296,7 +324,7 @@ bool frmLogin::failStep(const QString& message)
 void frmLogin::readFailed(const QString& what, QWidget* focus)
 {
     stopBlinking();
-    Ui::MsgBox(QStringLiteral("%1 cannot be read from the database: %2").arg(what, CnMain().errorText()),
+    Ui::MsgBox(QStringLiteral("%1 cannot be read from the database: %2").arg(what, atLogin(CnMain().errorText())),
                Ui::Icon::Critical, Ui::Buttons::Ok, Ui::programTitle());
     focus->setFocus();
 }
@@ -305,7 +333,7 @@ void frmLogin::cmdLogin_Click()
 {
     LoginState& s = ls();
     if (!CnMain().ensureOpen()) {
-        Ui::MsgBox(kNoServer, Ui::Icon::Information);
+        Ui::MsgBox(noServer(), Ui::Icon::Information);
         return;
     }
     s.SuperSupervisorMode = false;
@@ -398,7 +426,7 @@ bool frmLogin::afterPasswordAccepted()
     const int companyCode = cmbCompany->currentData().toInt();
     const int yearId = cmbYear->currentData().toInt();
     auto missing = [&](const QString& what) {
-        const QString err = CnMain().errorText();
+        const QString err = atLogin(CnMain().errorText());
         return failStep(err.isEmpty() ? QStringLiteral("%1 is no longer in the database.").arg(what)
                                       : QStringLiteral("%1 cannot be read from the database: %2").arg(what, err));
     };
@@ -421,7 +449,7 @@ bool frmLogin::afterPasswordAccepted()
             endProgram();
             return false;
         }
-        const QString err = CnYear().errorText();
+        const QString err = atLogin(CnYear().errorText());
         return failStep(err.isEmpty() ? kNoServer : err);
     }
     // What an older database lacks is added where it may be; the login goes
