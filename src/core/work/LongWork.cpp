@@ -22,6 +22,7 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -254,6 +255,15 @@ Progress::Here::Here(Progress* p) : m_before(t_current) { t_current = p; }
 
 Progress::Here::~Here() { t_current = m_before; }
 
+void letGoApart(std::shared_ptr<void> held)
+{
+    if (!held)
+        return;
+    // The pool's thread holds the last reference and drops it; the
+    // application's end waits for the pool.
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 // ---- LongWork ---------------------------------------------------------------
 
 LongWork::LongWork(QWidget* window) : QObject(window), m_window(window) { g_works.push_back(this); }
@@ -400,15 +410,19 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
         oneDatabase = &CnMain() == &CnYear();
     }
     shared->login = loginValues();
-    m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase] {
+    m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase]() mutable {
         {
             const ThreadLogin asBegun(shared->login);
             Progress progress(shared);
+            // What the work holds (a year's copy of a grid it writes) is let
+            // go here, where the work made or used it, never on the window's
+            // thread that deletes the thread.
+            const std::function<void(Progress&)> own = std::exchange(work, {});
             if (databases) {
-                runWithConnections(*shared, mainParams, oneDatabase, work, progress);
+                runWithConnections(*shared, mainParams, oneDatabase, own, progress);
             } else {
                 const CurrentProgress current(&progress);
-                work(progress);
+                own(progress);
             }
         }
         shared->threadDone.store(true, std::memory_order_release);
