@@ -23,7 +23,6 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -45,11 +44,9 @@ public:
     }
     ~FreedRows() { GridSnapshot::setRowsFreedObserver({}); }
 
-    // Once whatever is being let go apart has gone: the list's copies freed
-    // (at least one), and those the window's thread freed.
+    // The list's copies freed so far, on the window's thread or off it.
     QList<int> listCopies(bool onWindowThread)
     {
-        QThreadPool::globalInstance()->waitForDone();
         const QMutexLocker lock(&m_lock);
         QList<int> out;
         for (const auto& [rows, here] : m_freed)
@@ -192,8 +189,8 @@ private slots:
             }
             QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!freed.listCopies(false).isEmpty(), 30000);
         QCOMPARE(freed.listCopies(true), QList<int>());
-        QVERIFY(!freed.listCopies(false).isEmpty());
     }
 };
 

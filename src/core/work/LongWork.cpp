@@ -22,11 +22,12 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,13 +256,56 @@ Progress::Here::Here(Progress* p) : m_before(t_current) { t_current = p; }
 
 Progress::Here::~Here() { t_current = m_before; }
 
+namespace {
+// The threads letting go of what works no longer need; each is joined once
+// it has ended (at the next letting go), the rest at the program's end.
+struct LettingGo {
+    std::thread thread;
+    std::shared_ptr<std::atomic_bool> ended;
+};
+std::mutex g_lettingGoLock;
+std::vector<LettingGo> g_lettingGo; // under g_lettingGoLock
+bool g_lettingGoJoinedAtEnd = false;  // under g_lettingGoLock
+
+void joinLettingGo()
+{
+    std::vector<LettingGo> all;
+    {
+        const std::lock_guard<std::mutex> lock(g_lettingGoLock);
+        all.swap(g_lettingGo);
+        g_lettingGoJoinedAtEnd = false;
+    }
+    for (LettingGo& g : all)
+        g.thread.join();
+}
+} // namespace
+
 void letGoApart(std::shared_ptr<void> held)
 {
     if (!held)
         return;
-    // The pool's thread holds the last reference and drops it; the
-    // application's end waits for the pool.
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    auto ended = std::make_shared<std::atomic_bool>(false);
+    std::thread thread([held = std::move(held), ended]() mutable {
+        held.reset(); // the last reference: freed here
+        ended->store(true, std::memory_order_release);
+    });
+    std::vector<LettingGo> done;
+    {
+        const std::lock_guard<std::mutex> lock(g_lettingGoLock);
+        for (auto it = g_lettingGo.begin(); it != g_lettingGo.end();) {
+            if (it->ended->load(std::memory_order_acquire)) {
+                done.push_back(std::move(*it));
+                it = g_lettingGo.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        g_lettingGo.push_back({std::move(thread), std::move(ended)});
+        if (!std::exchange(g_lettingGoJoinedAtEnd, true))
+            qAddPostRoutine(joinLettingGo);
+    }
+    for (LettingGo& g : done)
+        g.thread.join();
 }
 
 // ---- LongWork ---------------------------------------------------------------
