@@ -383,6 +383,9 @@ private slots:
         QVERIFY(d.show());
         if (d.read("chkDraftMode") != QLatin1String("1"))
             QVERIFY(d.press("chkDraftMode"));
+        // Draft mode kept from before: the dialog answers once it has
+        // measured the pitches over the rows.
+        QTRY_VERIFY(dialog->findChild<QPushButton*>("cmdPrint")->isEnabled());
         const QString writing = QStringLiteral("Writing the draft text");
         std::atomic<QThread*> writer{nullptr};
         QString step;

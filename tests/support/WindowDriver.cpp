@@ -91,6 +91,17 @@ bool WindowDriver::ready(QWidget* w, const char* name)
         qWarning("WindowDriver: the window of %s does not become active", name);
         return false;
     }
+    // A window's long work holds its controls while it runs (the print
+    // dialog measuring its draft pitches as it shows): a person waits for
+    // the bar to end before pressing on.
+    const auto held = [w] {
+        for (const work::LongWork* work : w->window()->findChildren<work::LongWork*>())
+            if (work->running())
+                return true;
+        return false;
+    };
+    if (w->isVisible() && !w->isEnabled() && held())
+        static_cast<void>(QTest::qWaitFor([&] { return w->isEnabled() || !held(); }, 30000));
     if (!w->isVisible() || !w->isEnabled()) {
         qWarning("WindowDriver: %s is hidden or disabled", name);
         return false;

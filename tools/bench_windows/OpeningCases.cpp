@@ -13,19 +13,26 @@
 //     the list as it was filled before (every row made and added on the
 //     window's thread, then the columns sized to them).
 //   - the year's challan list (as the challan window's View lists it)
-//     printed from the print dialog as draft text into a file: the time from
-//     Print to the dialog's close and the longest wait of the window's
-//     events meanwhile (its open column the dialog's opening, draft mode
-//     kept from before).
+//     printed from the print dialog as draft text into a file, printed on
+//     pages (to a printer in place of the machine's), previewed, and
+//     exported as a workbook: the time from the press to the end of the
+//     work and the longest wait of the window's events from the press to
+//     that end (its open column the dialog's opening; the draft's with
+//     draft mode kept from before, the pitches then measured after it).
 #include "WindowBench.h"
 
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/entry/RecordList.h"
 #include "core/work/LongWork.h"
+#include "masters/lists/frmView.h"
+#include "platform/Ui.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 #include "platform/AppEnv.h"
 #include "platform/grid/GridModel.h"
+#include "platform/print/Printers.h"
+#include "report_output/export/frmExport.h"
 #include "report_output/printoption/frmPrintOption.h"
 #include "weighbridge/challan/ChallanLookups.h"
 #include "weighbridge/import/OfflineImport.h"
@@ -33,6 +40,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -43,6 +53,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace bench {
 
@@ -206,49 +217,120 @@ bool importWindow(const WindowContext& cx, QList<WindowResult>* out)
     return true;
 }
 
-// The year's challans printed as draft text from the print dialog, best
-// of three (the longest wait the worst).
-bool draftPrint(const WindowContext&, QList<WindowResult>* out)
+// The year's challan list (as the challan window's View lists it), read once
+// for the print side's cases.
+bool readChallanList(Grid* list)
 {
-    Grid list;
     const SqlCond challans = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
     QSqlQuery q = CnYear().query(challans.sql, challans.values);
-    if (!list.fill(q)) {
+    if (!list->fill(q)) {
         std::fprintf(stderr, "the challan list could not be read: %s\n", qPrintable(CnYear().errorText()));
         return false;
     }
+    return true;
+}
+
+// The window's events handled until `running` answers false.
+void waitWhile(const std::function<bool()>& running)
+{
+    while (running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+contracts::GridOutputRequest listRequest(Grid* list)
+{
+    contracts::GridOutputRequest request;
+    request.grid = list;
+    request.report = QStringLiteral("frmView");
+    request.title = QStringLiteral("Challans");
+    return request;
+}
+
+// The print dialog over the list, shown, with Draft Mode set as asked: its
+// opening (to its first events handled) and, where the dialog measures
+// the pitches of a kept draft mode, the time until Print may be pressed.
+struct PrintDialog {
+    frmPrintOption dialog;
+    double openMs = 0, readyMs = 0;
+
+    PrintDialog(Grid* list, bool draft)
+    {
+        QElapsedTimer t;
+        t.start();
+        dialog.take(listRequest(list));
+        dialog.show();
+        QApplication::processEvents();
+        openMs = msSince(t);
+        auto* print = dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+        waitWhile([print] { return !print->isEnabled(); });
+        readyMs = msSince(t);
+        auto* mode = dialog.findChild<QCheckBox*>(QStringLiteral("chkDraftMode"));
+        if (mode->isChecked() != draft)
+            mode->click();
+        waitWhile([print] { return !print->isEnabled(); });
+    }
+};
+
+// One output of the year's list: the time from the press to the end of its
+// work, and the longest the window's thread did not turn to its events
+// from the press to that end (the dialog's opening on its own line).
+struct OutputRun {
+    double ms = 0, longest = 0;
+};
+
+OutputRun pressAndWait(QPushButton* button, const std::function<bool()>& working)
+{
+    const LongestWait wait;
+    QElapsedTimer t;
+    t.start();
+    button->click();
+    waitWhile(working);
+    return {msSince(t), wait.ms()};
+}
+
+// A line of the print side: the best time of its runs, the worst wait.
+WindowResult outputLine(const QString& what, const Grid& list, const QList<OutputRun>& runsDone,
+                        const QList<double>& opens, const QString& more)
+{
+    WindowResult r;
+    r.window = QStringLiteral("year's challans: ") + what;
+    r.openMs = opens.isEmpty() ? -1 : *std::min_element(opens.begin(), opens.end());
+    QList<double> times;
+    double longest = 0;
+    for (const OutputRun& o : runsDone) {
+        times << o.ms;
+        longest = std::max(longest, o.longest);
+    }
+    r.yearMs = *std::min_element(times.begin(), times.end());
+    r.note = QStringLiteral("%1 rows%2; %3; the longest wait of the window's events from the press to the end %4 ms")
+                 .arg(list.rows() - list.fixedRows())
+                 .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + more)
+                 .arg(runs(what.toLatin1().constData(), times))
+                 .arg(longest, 0, 'f', 1);
+    return r;
+}
+
+// The year's challans printed as draft text from the print dialog (best of
+// three, the longest wait the worst); its open column the dialog's opening
+// with draft mode kept from before, the pitches measured over every row
+// after it (in the note).
+bool draftPrint(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    if (!readChallanList(&list))
+        return false;
     QTemporaryDir dir;
     AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), QString()); // the file alone
     AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), dir.filePath(QStringLiteral("Scan.Dat")));
-    WindowResult r;
-    r.window = QStringLiteral("frmPrintOption (draft, year's challans)");
-    r.openMs = r.yearMs = 1e300;
-    double longest = 0;
-    QList<double> prints;
+    QList<OutputRun> done;
+    QList<double> opens, readies;
     for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        frmPrintOption dialog;
-        contracts::GridOutputRequest request;
-        request.grid = &list;
-        request.report = QStringLiteral("frmView");
-        request.title = QStringLiteral("Challans");
-        dialog.take(request);
-        dialog.show();
-        QApplication::processEvents();
-        r.openMs = std::min(r.openMs, msSince(t));
-        auto* draft = dialog.findChild<QCheckBox*>(QStringLiteral("chkDraftMode"));
-        if (!draft->isChecked())
-            draft->click();
-        const LongestWait wait;
-        t.restart();
-        dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
-        while (dialog.isVisible())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        const double ms = msSince(t);
-        prints << ms;
-        r.yearMs = std::min(r.yearMs, ms);
-        longest = std::max(longest, wait.ms());
+        PrintDialog d(&list, true);
+        opens << d.openMs;
+        readies << d.readyMs;
+        auto* dialog = &d.dialog;
+        done << pressAndWait(d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint")),
+                             [dialog] { return dialog->isVisible(); });
     }
     const qint64 bytes = QFile(dir.filePath(QStringLiteral("Scan.Dat"))).size();
     AppEnv::registry()->remove(QStringLiteral("DraftPrint/Program"));
@@ -257,12 +339,134 @@ bool draftPrint(const WindowContext&, QList<WindowResult>* out)
         std::fprintf(stderr, "the draft text was not written\n");
         return false;
     }
-    r.note = QStringLiteral("%1 rows, %2 bytes; %3; the longest wait of the window's events %4 ms")
-                 .arg(list.rows() - list.fixedRows())
-                 .arg(bytes)
-                 .arg(runs("print", prints))
-                 .arg(longest, 0, 'f', 1);
-    out->append(r);
+    out->append(outputLine(QStringLiteral("draft"), list, done, opens,
+                           QStringLiteral("%1 bytes; %2").arg(bytes).arg(runs("Print ready", readies))));
+    return true;
+}
+
+// The year's challans printed on pages (a printer in place of the
+// machine's, its job written as a PDF file) and previewed from the print
+// dialog, and exported as a workbook: once each.
+bool pagesAndExport(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    if (!readChallanList(&list))
+        return false;
+    QTemporaryDir jobs;
+    Printers::setStandIn({QStringLiteral("Bench")}, QStringLiteral("Bench"), jobs.path());
+    const auto standInGoes = qScopeGuard([] { Printers::setStandIn({}, {}); });
+    {
+        PrintDialog d(&list, false);
+        auto* dialog = &d.dialog;
+        const OutputRun run = pressAndWait(d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint")),
+                                           [dialog] { return dialog->isVisible(); });
+        const QStringList files = QDir(jobs.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (files.isEmpty()) {
+            std::fprintf(stderr, "the pages were not printed\n");
+            return false;
+        }
+        out->append(outputLine(QStringLiteral("print"), list, {run}, {d.openMs},
+                               QStringLiteral("%1 bytes of PDF")
+                                   .arg(QFileInfo(QDir(jobs.path()).filePath(files.first())).size())));
+    }
+    {
+        PrintDialog d(&list, false);
+        auto* preview = d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPreview"));
+        // The pages are composed inside the press, on the dialog's thread
+        // (its events handled between them), and the preview shown
+        // modally (answered at once here).
+        const OutputRun run = pressAndWait(preview, [] { return false; });
+        out->append(outputLine(QStringLiteral("preview"), list, {run}, {d.openMs}, {}));
+    }
+    {
+        const auto opener = std::exchange(frmExport::openWorkbook(), [](const QString&) { return true; });
+        const auto openerBack = qScopeGuard([&opener] { frmExport::openWorkbook() = opener; });
+        contracts::GridOutputRequest request = listRequest(&list);
+        request.report = QStringLiteral("Bench challans");
+        const QString path = QDir(AppEnv::home()).filePath(QStringLiteral("Bench challans.xlsx"));
+        QFile::remove(path);
+        QElapsedTimer t;
+        t.start();
+        frmExport dialog;
+        dialog.take(request);
+        dialog.show();
+        QApplication::processEvents();
+        const double openMs = msSince(t);
+        const OutputRun run = pressAndWait(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")),
+                                           [&dialog] { return dialog.isVisible(); });
+        const qint64 bytes = QFileInfo(path).size();
+        QFile::remove(path);
+        if (bytes <= 0) {
+            std::fprintf(stderr, "the workbook was not written\n");
+            return false;
+        }
+        out->append(outputLine(QStringLiteral("export"), list, {run}, {openMs},
+                               QStringLiteral("%1 bytes of workbook").arg(bytes)));
+    }
+    return true;
+}
+
+// The year's challans printed as draft text from the View (the challan
+// window's list): Print pressed in the View, its rows copied and its print
+// copy made, the print dialog shown with draft mode kept from before (the
+// pitches measured over every row once it shows), Print pressed there as
+// soon as it answers; the open column the time from the View's Print to the
+// dialog shown, the year's from the View's Print to the dialog's close.
+bool viewPrint(const WindowContext&, QList<WindowResult>* out)
+{
+    QTemporaryDir dir;
+    AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), QString()); // the file alone
+    AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), dir.filePath(QStringLiteral("Scan.Dat")));
+    const auto settingsGo = qScopeGuard([] {
+        AppEnv::registry()->remove(QStringLiteral("DraftPrint/Program"));
+        AppEnv::registry()->remove(QStringLiteral("DraftPrint/File"));
+    });
+    frmView view;
+    RecordListRequest request;
+    request.Qry = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+    request.Cn = &CnYear();
+    request.ReturnField = QStringLiteral("ID");
+    view.setRecordList(request);
+    view.show();
+    waitWhile([&view] { return view.reading(); });
+    const qint64 rows = view.grid()->rows() - view.grid()->fixedRows();
+    QList<OutputRun> done;
+    QList<double> shown, readies;
+    for (int i = 0; i < 3; ++i) {
+        Ui::ScriptedUi ui; // the print dialog's run, and its messages answered
+        QElapsedTimer t;
+        bool printed = false;
+        ui.onModal([&](QWidget* w) {
+            auto* dialog = static_cast<frmPrintOption*>(w);
+            dialog->show();
+            QApplication::processEvents();
+            shown << msSince(t);
+            auto* print = dialog->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+            waitWhile([print] { return !print->isEnabled(); });
+            readies << msSince(t);
+            auto* mode = dialog->findChild<QCheckBox*>(QStringLiteral("chkDraftMode"));
+            if (!mode->isChecked())
+                mode->click();
+            print->click();
+            waitWhile([dialog] { return dialog->isVisible(); });
+            printed = dialog->result() == QDialog::Accepted;
+            return dialog->result();
+        });
+        auto* press = view.findChild<QPushButton*>(QStringLiteral("cmdPrinit"));
+        const LongestWait wait;
+        t.start();
+        press->click();
+        waitWhile([&printed, &ui] { return !printed && ui.messages().isEmpty(); });
+        done << OutputRun{msSince(t), wait.ms()};
+        if (!ui.messages().isEmpty()) {
+            std::fprintf(stderr, "the View's print said: %s\n", qPrintable(ui.messages().join(QLatin1Char(' '))));
+            return false;
+        }
+    }
+    if (rows <= 0)
+        return false;
+    out->append(outputLine(QStringLiteral("View's Print, draft"), *view.grid(), done, shown,
+                           runs("Print ready", readies)));
     return true;
 }
 
@@ -274,6 +478,8 @@ QList<WindowCase> openingWindowCases(const WindowContext&)
         {QStringLiteral("frmDeskTop"), deskTop},
         {QStringLiteral("frmImportQuarryDataFromWeight"), importWindow},
         {QStringLiteral("frmPrintOption (draft)"), draftPrint},
+        {QStringLiteral("frmPrintOption (pages, preview) and frmExport"), pagesAndExport},
+        {QStringLiteral("frmView (print)"), viewPrint},
     };
 }
 

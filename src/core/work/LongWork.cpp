@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -254,6 +256,58 @@ Progress::Here::Here(Progress* p) : m_before(t_current) { t_current = p; }
 
 Progress::Here::~Here() { t_current = m_before; }
 
+namespace {
+// The threads letting go of what works no longer need; each is joined once
+// it has ended (at the next letting go), the rest at the program's end.
+struct LettingGo {
+    std::thread thread;
+    std::shared_ptr<std::atomic_bool> ended;
+};
+std::mutex g_lettingGoLock;
+std::vector<LettingGo> g_lettingGo; // under g_lettingGoLock
+bool g_lettingGoJoinedAtEnd = false;  // under g_lettingGoLock
+
+void joinLettingGo()
+{
+    std::vector<LettingGo> all;
+    {
+        const std::lock_guard<std::mutex> lock(g_lettingGoLock);
+        all.swap(g_lettingGo);
+        g_lettingGoJoinedAtEnd = false;
+    }
+    for (LettingGo& g : all)
+        g.thread.join();
+}
+} // namespace
+
+void letGoApart(std::shared_ptr<void> held)
+{
+    if (!held)
+        return;
+    auto ended = std::make_shared<std::atomic_bool>(false);
+    std::thread thread([held = std::move(held), ended]() mutable {
+        held.reset(); // the last reference: freed here
+        ended->store(true, std::memory_order_release);
+    });
+    std::vector<LettingGo> done;
+    {
+        const std::lock_guard<std::mutex> lock(g_lettingGoLock);
+        for (auto it = g_lettingGo.begin(); it != g_lettingGo.end();) {
+            if (it->ended->load(std::memory_order_acquire)) {
+                done.push_back(std::move(*it));
+                it = g_lettingGo.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        g_lettingGo.push_back({std::move(thread), std::move(ended)});
+        if (!std::exchange(g_lettingGoJoinedAtEnd, true))
+            qAddPostRoutine(joinLettingGo);
+    }
+    for (LettingGo& g : done)
+        g.thread.join();
+}
+
 // ---- LongWork ---------------------------------------------------------------
 
 LongWork::LongWork(QWidget* window) : QObject(window), m_window(window) { g_works.push_back(this); }
@@ -400,15 +454,19 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
         oneDatabase = &CnMain() == &CnYear();
     }
     shared->login = loginValues();
-    m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase] {
+    m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase]() mutable {
         {
             const ThreadLogin asBegun(shared->login);
             Progress progress(shared);
+            // What the work holds (a year's copy of a grid it writes) is let
+            // go here, where the work made or used it, never on the window's
+            // thread that deletes the thread.
+            const std::function<void(Progress&)> own = std::exchange(work, {});
             if (databases) {
-                runWithConnections(*shared, mainParams, oneDatabase, work, progress);
+                runWithConnections(*shared, mainParams, oneDatabase, own, progress);
             } else {
                 const CurrentProgress current(&progress);
-                work(progress);
+                own(progress);
             }
         }
         shared->threadDone.store(true, std::memory_order_release);

@@ -36,7 +36,10 @@
 // only while the window lives: it may use the window, never what the
 // function that started the work kept on its stack (what both the work
 // and `then` use is handed to them, by value or shared). The work itself
-// reads nothing of the window once it runs.
+// reads nothing of the window once it runs. What the work holds is let go
+// on the work's thread as it ends (its function is destroyed there); what
+// it shares with `then` and no longer needs (a year's copy of a grid) it
+// empties itself, so that no window waits while it is freed.
 //
 // Work that must stay on the window's thread (drawing on a printer, a
 // preview being composed) runs there instead (runHere), and returns when it
@@ -57,6 +60,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 class Connection;
@@ -128,6 +132,20 @@ private:
 // tied to its own members), named "lblProgress" and "pb" and hidden until
 // a work runs (LongWork::showOn); `barText`: the bar writes its percent.
 std::pair<QLabel*, QProgressBar*> makeProgressWidgets(QWidget* parent, bool barText = true);
+
+// What a work made and no longer needs, let go on a thread of its own: a
+// year's copy of a grid (GridSnapshot) that a work on the window's thread
+// (LongWork::runHere: a print, a preview) took a part at a time is freed
+// there, its freeing (seconds for a year's rows) holding no window. A work
+// on a thread of its own lets go of what it made itself, before it ends.
+// The program's end waits for what is being let go.
+void letGoApart(std::shared_ptr<void> held);
+template <class T>
+void letGoApart(T&& value)
+{
+    static_assert(!std::is_lvalue_reference_v<T>, "what is let go is handed over whole (std::move)");
+    letGoApart(std::shared_ptr<void>(std::make_shared<std::decay_t<T>>(std::forward<T>(value))));
+}
 
 class LongWork : public QObject {
     Q_OBJECT

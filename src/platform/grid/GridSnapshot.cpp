@@ -4,12 +4,37 @@
 #include "platform/Colors.h"
 
 #include <QHeaderView>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
+#include <atomic>
 
 bool GridSnapshot::CellStyle::isPlain() const
 {
     return data.isEmpty() && foreColor == 0 && fontSize <= 0 && !bold && !italic && !underline;
+}
+
+namespace {
+std::atomic_bool g_rowsFreedObserved{false};
+QMutex g_rowsFreedLock;
+std::function<void(int rows)> g_rowsFreedObserver; // under g_rowsFreedLock
+} // namespace
+
+GridSnapshot::~GridSnapshot()
+{
+    if (!g_rowsFreedObserved.load(std::memory_order_acquire) || rows.isEmpty() || !rows.isDetached())
+        return;
+    const QMutexLocker lock(&g_rowsFreedLock);
+    if (g_rowsFreedObserver)
+        g_rowsFreedObserver(int(rows.size()));
+}
+
+void GridSnapshot::setRowsFreedObserver(std::function<void(int rows)> observer)
+{
+    const QMutexLocker lock(&g_rowsFreedLock);
+    g_rowsFreedObserved.store(bool(observer), std::memory_order_release);
+    g_rowsFreedObserver = std::move(observer);
 }
 
 namespace {

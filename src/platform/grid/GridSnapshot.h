@@ -70,6 +70,18 @@ struct GridSnapshot {
     quint32 foreColor = 0;         // text and rules
     quint32 lineColor = 0x00C0C0C0; // grid lines
 
+    GridSnapshot() = default;
+    GridSnapshot(const GridSnapshot&) = default;
+    GridSnapshot(GridSnapshot&&) noexcept = default;
+    GridSnapshot& operator=(const GridSnapshot&) = default;
+    GridSnapshot& operator=(GridSnapshot&&) noexcept = default;
+    ~GridSnapshot();
+
+    // Tests: told, on the thread that frees them, of the rows a snapshot
+    // lets go of as it ends (the last copy holding them: a year's rows take
+    // seconds to free). Null takes it off.
+    static void setRowsFreedObserver(std::function<void(int rows)> observer);
+
     // The grid as it shows now.
     static GridSnapshot of(const Grid& grid);
     // The same taken in parts: `tell` hears the rows taken so far and the

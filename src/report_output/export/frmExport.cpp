@@ -178,9 +178,11 @@ void frmExport::exportGrid()
     e.xDbc = xDbc;
     // The grid is read a part at a time, the window answering; then written
     // on the work's thread.
-    GridSnapshot snapshot;
+    // The rows are let go on the work's thread that writes them (or apart,
+    // when the reading was cancelled).
+    report_output::SnapshotHere snapshot;
     const work::LongWork::Outcome read =
-        m_work->runHere([&](work::Progress& p) { snapshot = report_output::snapshotInWork(*g, &p); });
+        m_work->runHere([&](work::Progress& p) { snapshot.grid = report_output::snapshotInWork(*g, &p); });
     if (read == work::LongWork::Outcome::Ended)
         return; // the program ends: nothing is told
     if (read == work::LongWork::Outcome::Cancelled) {
@@ -193,7 +195,7 @@ void frmExport::exportGrid()
     };
     auto written = std::make_shared<Written>();
     m_work->startWithoutDatabase(
-        [written, e, snapshot = std::move(snapshot), path](work::Progress& p) {
+        [written, e, snapshot = std::move(snapshot.grid), path](work::Progress& p) {
             written->ok = e.write(
                 snapshot, path,
                 [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); },

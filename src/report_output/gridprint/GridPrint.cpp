@@ -168,7 +168,9 @@ bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* erro
     run.failureText = QStringLiteral("The grid could not be printed.");
     run.showMessages = false; // the window says it
     // Inside the long work that prints it (printGridInWork): read a part at a time.
-    const GridSnapshot snapshot = snapshotInWork(grid);
+    SnapshotHere read;
+    read.grid = snapshotInWork(grid);
+    const GridSnapshot& snapshot = read.grid;
     const PrintRunResult done = runPrint(
         run, [&](PageSink& sink, QString*) { return !drawGrid(snapshot, sink, job.lrMargin, job.tbMargin).failed; },
         error);

@@ -196,7 +196,7 @@ frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
     m_work->showOn(lblProgress, pb, cmdCancel);
 
     connect(chkDraftMode, &QCheckBox::clicked, this, &frmPrintOption::applyDraftMode);
-    connect(cmbPWidth, &QComboBox::activated, this, &frmPrintOption::applyPageWidth);
+    connect(cmbPWidth, &QComboBox::activated, this, [this] { applyPageWidth(); });
     connect(chkPrintManual, &QCheckBox::toggled, this, [this](bool on) {
         for (QWidget* w : {static_cast<QWidget*>(fraPrint), static_cast<QWidget*>(fraPageRange),
                            static_cast<QWidget*>(Frame2)})
@@ -295,10 +295,26 @@ void frmPrintOption::loadSettings()
     const QString fontSize = cmbFontSize->currentText();
     key = 0;
     ComboAutoComplete(cmbPWidth, key, true);
-    applyPageWidth();
-    cmbFontSize->setEditText(fontSize);
-    key = 0;
-    ComboAutoComplete(cmbFontSize, key, true);
+    const auto keepSize = [this, fontSize] {
+        cmbFontSize->setEditText(fontSize);
+        int key = 0;
+        ComboAutoComplete(cmbFontSize, key, true);
+    };
+    if (!chkDraftMode->isChecked() || !m_req.grid) {
+        keepSize();
+        return;
+    }
+    // The pitches are measured once the dialog shows: a year's list is
+    // read with its progress in the dialog, never before it appears.
+    QMetaObject::invokeMethod(
+        this,
+        [this, keepSize] {
+            // Not once the dialog has closed, nor after the clerk left
+            // draft mode meanwhile (its sizes are the page's then).
+            if (isVisible() && chkDraftMode->isChecked())
+                applyPageWidth(keepSize);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmPrintOption::saveSettings()
@@ -360,18 +376,31 @@ void frmPrintOption::applyDraftMode()
     }
 }
 
-void frmPrintOption::applyPageWidth()
+void frmPrintOption::applyPageWidth(std::function<void()> measured)
 {
-    if (!chkDraftMode->isChecked() || !m_req.grid)
+    if (!chkDraftMode->isChecked() || !m_req.grid) {
+        if (measured)
+            measured();
         return;
+    }
     // The width of a line depends on every row: a long grid is read a part
-    // at a time, the window answering (Cancel leaves the pitches as they are).
-    int chars = 0;
-    if (m_work->runHere([&](work::Progress& p) { chars = draftLineChars(snapshotInWork(*m_req.grid, &p)); })
+    // at a time, the window answering (Cancel leaves the pitches as they
+    // are), and measured and let go on the work's thread.
+    SnapshotHere read;
+    if (m_work->runHere([&](work::Progress& p) { read.grid = snapshotInWork(*m_req.grid, &p); })
         != work::LongWork::Outcome::Done)
         return;
-    cmbFontSize->clear();
-    cmbFontSize->addItems(pitchesThatFit(int(Val(cmbPWidth->currentText())), chars));
+    auto chars = std::make_shared<int>(0);
+    m_work->startWithoutDatabase(
+        [chars, grid = std::move(read.grid)](work::Progress&) { *chars = draftLineChars(grid); },
+        [this, chars, measured = std::move(measured)](work::LongWork::Outcome outcome) {
+            if (outcome != work::LongWork::Outcome::Done)
+                return;
+            cmbFontSize->clear();
+            cmbFontSize->addItems(pitchesThatFit(int(Val(cmbPWidth->currentText())), *chars));
+            if (measured)
+                measured();
+        });
 }
 
 GridReportRequest frmPrintOption::printRequest(bool preview) const
@@ -446,6 +475,7 @@ void frmPrintOption::printDraft(std::function<void()> made)
     // The text made from the grid and printed, on whichever thread.
     const auto write = [draft](work::Progress& p, qint64 parts) {
         DraftReport text(draft->grid, draft->request);
+        draft->grid = {}; // the text's own copy holds the rows, let go with it
         if (p.cancelled())
             return;
         p.step(QStringLiteral("Writing the draft text"), parts);
@@ -478,20 +508,25 @@ void frmPrintOption::printDraft(std::function<void()> made)
             if (!p.cancelled())
                 write(p, qint64(draft->request.entries.size()));
         }));
+        if (draft->grid.rowCount() > 0)
+            work::letGoApart(std::move(draft->grid)); // a read cancelled before the text took it
         return;
     }
     // The grid read a part at a time, the dialog answering; the text
-    // composed and printed on the work's thread.
-    const work::LongWork::Outcome read
-        = m_work->runHere([&](work::Progress& p) { draft->grid = snapshotInWork(*m_req.grid, &p); });
-    if (read == work::LongWork::Outcome::Ended)
+    // composed and printed on the work's thread, which lets go of the
+    // rows (`ended`, run here, holds the draft too).
+    SnapshotHere read;
+    const work::LongWork::Outcome outcome
+        = m_work->runHere([&](work::Progress& p) { read.grid = snapshotInWork(*m_req.grid, &p); });
+    if (outcome == work::LongWork::Outcome::Done)
+        draft->grid = std::move(read.grid);
+    if (outcome == work::LongWork::Outcome::Ended)
         return; // the program ends: nothing is told
-    if (read == work::LongWork::Outcome::Cancelled) {
+    if (outcome == work::LongWork::Outcome::Cancelled) {
         tellCancelled();
         return;
     }
-    m_work->startWithoutDatabase([draft, write](work::Progress& p) { write(p, draft->grid.rowCount()); },
-                                 ended);
+    m_work->startWithoutDatabase([draft, write](work::Progress& p) { write(p, draft->grid.rowCount()); }, ended);
 }
 
 bool frmPrintOption::printGraphic()
@@ -513,8 +548,10 @@ bool frmPrintOption::printGraphic()
     const GridReportRequest request = printRequest(false);
     QList<LedgerIndexRow> index;
     PrintRunResult done = PrintRunResult::Stopped;
+    SnapshotHere read;
     const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
-        const GridSnapshot grid = snapshotInWork(*m_req.grid, &p);
+        read.grid = snapshotInWork(*m_req.grid, &p);
+        const GridSnapshot& grid = read.grid;
         if (p.cancelled()) {
             done = PrintRunResult::Cancelled;
             return;
@@ -602,8 +639,10 @@ void frmPrintOption::previewClicked()
     run.preview.printFromPreview = [this] { m_printFromPreview = true; };
     run.failureText = QStringLiteral("The report could not be previewed.");
     const GridReportRequest request = printRequest(true);
+    SnapshotHere read;
     const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
-        const GridSnapshot grid = snapshotInWork(*m_req.grid, &p);
+        read.grid = snapshotInWork(*m_req.grid, &p);
+        const GridSnapshot& grid = read.grid;
         if (p.cancelled())
             return;
         runPrint(run, [&](PageSink& sink, QString*) {

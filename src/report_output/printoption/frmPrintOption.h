@@ -60,7 +60,11 @@ private:
     void loadSettings();
     void saveSettings();
     void applyDraftMode();
-    void applyPageWidth();
+    // The pitches that fit the draft paper's width, measured over every
+    // row of the grid: the grid read a part at a time, the dialog
+    // answering, its lines measured on the work's thread; `measured` once
+    // the pitches are in the box (not after Cancel).
+    void applyPageWidth(std::function<void()> measured = {});
     void printClicked();
     // What follows a print that was made: the ledger index, and the dialog
     // closed.

@@ -18,4 +18,16 @@ namespace report_output {
 // or taken at once when there is none.
 GridSnapshot snapshotInWork(const Grid& grid, work::Progress* progress = nullptr);
 
+// A snapshot taken on the window's thread (snapshotInWork inside runHere)
+// and let go, as this ends, on a thread of its own (work::letGoApart): a
+// year's rows take seconds to free, which no window waits for.
+struct SnapshotHere {
+    GridSnapshot grid;
+
+    SnapshotHere() = default;
+    SnapshotHere(const SnapshotHere&) = delete;
+    SnapshotHere& operator=(const SnapshotHere&) = delete;
+    ~SnapshotHere();
+};
+
 } // namespace report_output

@@ -88,17 +88,19 @@ void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const
     if (!xlsx::mayReplace(path))
         return;
     // The report's grid read a part at a time, the window answering.
-    GridSnapshot grid;
-    const work::LongWork::Outcome read =
-        window.longWork().runHere([&](work::Progress& p) { grid = report_output::snapshotInWork(*window.grid(), &p); });
-    if (read == work::LongWork::Outcome::Ended)
+    // The rows are let go on the work's thread that lays them out (or apart,
+    // when the reading was cancelled).
+    report_output::SnapshotHere read;
+    const work::LongWork::Outcome outcome = window.longWork().runHere(
+        [&](work::Progress& p) { read.grid = report_output::snapshotInWork(*window.grid(), &p); });
+    if (outcome == work::LongWork::Outcome::Ended)
         return; // the program ends: nothing is told
-    if (read == work::LongWork::Outcome::Cancelled) {
+    if (outcome == work::LongWork::Outcome::Cancelled) {
         Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
                    QStringLiteral("Cancelled"));
         return;
     }
-    writeWorkbookInWork(window.longWork(), path, false, [grid, lay, sheetName](xlsx::CanvasBook& book, QString*) {
+    writeWorkbookInWork(window.longWork(), path, false, [grid = std::move(read.grid), lay, sheetName](xlsx::CanvasBook& book, QString*) {
         lay(book.add(sheetName), grid);
         return true;
     });

@@ -18,6 +18,7 @@
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "report_output/export/GridExport.h"
+#include "report_output/request/GridInWork.h"
 #include "report_output/settings/ReportSettings.h"
 #include "reports/framework/ReportRender.h"
 #include "statutory/registers/OutwardPassList.h"
@@ -323,14 +324,30 @@ void frmExportSheet::writeSheets(const QString& path, bool listed)
     statutory::SheetHeading heading{s.CompanyName,
                                     s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3,
                                     QString(), lblHead->text()};
-    const GridSnapshot patrak = GridSnapshot::of(*grdReport), passes = GridSnapshot::of(*grdJavak);
+    // The grids read a part at a time, the window answering (a year's
+    // passes are long); their rows let go on the work's thread that lays
+    // them out (or apart, when the reading was cancelled).
+    report_output::SnapshotHere patrakRead, passesRead;
+    const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
+        patrakRead.grid = report_output::snapshotInWork(*grdReport, &p);
+        if (!p.cancelled())
+            passesRead.grid = report_output::snapshotInWork(*grdJavak, &p);
+    });
+    if (outcome == work::LongWork::Outcome::Ended)
+        return; // the program ends: nothing is told
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return;
+    }
     const statutory::FormHInput formH{cmbMcode->currentText(), listed, ParseDate(txtFDate->text()),
                                       ParseDate(txtTDate->text()), txtRoyalTi->text(), txtBookNoF->text(),
                                       txtBookNoT->text()};
     const QString passesParameter = lblName->text();
     statutory::writeWorkbookInWork(
         *m_work, path, true,
-        [heading, patrak, passes, formH, passesParameter](xlsx::CanvasBook& book, QString* error) {
+        [heading, patrak = std::move(patrakRead.grid), passes = std::move(passesRead.grid), formH,
+         passesParameter](xlsx::CanvasBook& book, QString* error) {
             xlsx::SheetCanvas& first = book.add(QStringLiteral("Sheet1"));
             statutory::writeSheetHeading(first, heading, patrak.colCount());
             statutory::copyGrid(first, patrak, 7, {0});
