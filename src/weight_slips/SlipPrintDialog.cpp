@@ -611,12 +611,13 @@ void SlipPrintDialog::run(bool print)
     const bool selected = chkSelect->isChecked();
     const QStringList numbers = selected ? ticked() : range();
     const bool offered = (selected ? m_profile.gridBillTypes : m_profile.billTypes).contains(m_request.BillType);
+    m_printing = print;
+    // What the clerk set is kept whether or not there is anything to print.
+    save(SaveAt::Run);
     if (offered && numbers.isEmpty()) {
         sayNothingToPrint(selected);
         return;
     }
-    m_printing = print;
-    save(SaveAt::Run);
     QComboBox* paper = combo("cmbPaper");
     if (!report_output::useChosenPrinter(combo("cmbPrinter"), print))
         return;

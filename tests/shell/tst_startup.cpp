@@ -258,8 +258,13 @@ private slots:
         start.quitOnEnd = false;
         QCOMPARE(start.begin(), std::optional<int>(StartUp::Ended));
         QVERIFY(!setupWindowShown(ui));
-        QCOMPARE(ui.messages(), (QStringList{QStringLiteral("Server Not Abaliable Please Contact Server Provider..."),
-                                             QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?")}));
+        // The refusal first, with its reason under it; then the offline question.
+        const QStringList told = ui.messages();
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[0].startsWith(QStringLiteral("Server Not Abaliable Please Contact Server Provider...\r\n")),
+                 qPrintable(told[0]));
+        QVERIFY2(told[0].contains(QStringLiteral("cannot be reached")), qPrintable(told[0]));
+        QCOMPARE(told[1], QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?"));
         for (const Ui::Shown& s : ui.shown())
             QVERIFY2(s.kind != Ui::Shown::Input, qPrintable(s.text));
         QVERIFY(start.loginWindow()->programEnded());

@@ -267,12 +267,14 @@ void tst_slip_older_dialogs::typedNumberIsAValue()
     QCOMPARE(d->cmbFromBill->count(), 1);
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 1);
-    // A typed number is compared as a value: nothing matches, nothing fails.
+    // A typed number is compared as a value: nothing matches, and the clerk
+    // is told why nothing was printed.
     QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", QStringLiteral("R17' OR '1'='1")));
     QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("R17' OR '1'='1")));
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 1);
-    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(ui.messages(),
+             QStringList{QStringLiteral("Slip R17' OR '1'='1 in From Slip is not in its list. Nothing was printed.")});
 }
 
 void tst_slip_older_dialogs::selectedBillPrintsTheTicked_data()
@@ -347,7 +349,9 @@ void tst_slip_older_dialogs::selectedBillPrintsTheTicked()
     // Whatever the From and To boxes say, the ticked rows are printed.
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(shown, previews);
-    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(ui.messages(), ticks.isEmpty()
+                                ? QStringList{QStringLiteral("No slip is ticked in the list. Nothing was printed.")}
+                                : QStringList());
     // Unticked, the grid goes and the range is back.
     QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
     QVERIFY(!g->isVisible());
@@ -395,6 +399,8 @@ void tst_slip_older_dialogs::estimateGridAndFromSlipLabel()
     slipfix::clickTickHeading(g);
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(shown, 2);
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("No slip is ticked in the list. Nothing was printed.")});
+    ui.clear();
     QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
 
     // A click in From or To shows the From slip's date and party.

@@ -174,7 +174,10 @@ void tst_slip_settings::everyMemberOpensOnWhatWasLeft()
         else
             QVERIFY(d->close());
     }
-    QCOMPARE(ui.messages(), QStringList());
+    // The fixture holds no slip: a print is told it had nothing to print,
+    // and what was changed is kept all the same.
+    QCOMPARE(ui.messages(), printed ? QStringList{QStringLiteral("From Slip is empty. Nothing was printed.")}
+                                    : QStringList());
     auto d = openDialog(*profile, opener);
     for (const QString& box : kept) {
         const QStringList kv = box.split(QLatin1Char('='));
