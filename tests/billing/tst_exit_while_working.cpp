@@ -50,6 +50,12 @@ using qotest::WindowDriver;
 
 namespace {
 
+// How long a test waits for a work's thread to reach the point it waits for:
+// a loaded machine (the suite runs its tests side by side) can take seconds
+// to open a connection, which the work's steps wait on; never a measure of
+// speed.
+constexpr int kReached = 60000;
+
 const QString kQuestion = QStringLiteral("Are You Sure You Want to Exit ?");
 const QStringList kBothParties{QStringLiteral("BHARAT BUILDERS"), QStringLiteral("ANAND INFRA")};
 
@@ -239,7 +245,7 @@ private slots:
         QCOMPARE(waitLooks, 0);
         QCOMPARE(putOff, 1);
         QCOMPARE(keptMeanwhile, before);
-        QTRY_COMPARE(keptPeriod(db.main()).left(10), QStringLiteral("2024-05-01"));
+        QTRY_COMPARE_WITH_TIMEOUT(keptPeriod(db.main()).left(10), QStringLiteral("2024-05-01"), kReached);
         QCOMPARE(platform::settingWritesPutOff(), 0);
         QVERIFY2(ui.messages().last().startsWith(QStringLiteral("Generate Successfully")),
                  qPrintable(ui.messages().join(QLatin1Char('|'))));
@@ -283,7 +289,7 @@ private slots:
                     p.stop().commitEnded();
             },
             [&](work::LongWork::Outcome) { thenRan = true; }));
-        QTRY_VERIFY(stop.load() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(stop.load() != nullptr, kReached);
 
         QString shown, title;
         bool stopOffered = false;
@@ -347,7 +353,7 @@ private slots:
         QVERIFY(w.work->start(
             [pid](work::Progress&) { *pid = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); },
             [&](work::LongWork::Outcome o) { outcome = o; }));
-        QTRY_VERIFY(outcome.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), kReached);
         QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Done));
 
         std::optional<qotest::StoppedServerProcess> silent(pid->load());
@@ -419,9 +425,9 @@ private slots:
             else
                 year.exec(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass"));
         }));
-        QTRY_VERIFY(past.load());
+        QTRY_VERIFY_WITH_TIMEOUT(past.load(), kReached);
         if (inCommit)
-            QTRY_VERIFY(stop.load()->committing());
+            QTRY_VERIFY_WITH_TIMEOUT(stop.load()->committing(), kReached);
 
         QString shown;
         qotest::ServerWaitWatch watch([&](QWidget* wait) {
@@ -466,7 +472,7 @@ private slots:
                 QThread::msleep(5);
             p.stop().commitEnded();
         }));
-        QTRY_VERIFY(holding.load());
+        QTRY_VERIFY_WITH_TIMEOUT(holding.load(), kReached);
 
         auto begun = std::make_shared<std::atomic_int>(0);
         const auto count = [begun](work::Progress&) { ++*begun; };
@@ -554,7 +560,7 @@ private slots:
                 }
                 seen->done.store(true, std::memory_order_release);
             }));
-            QTRY_VERIFY(seen->committed.load() >= 1 + round % 4);
+            QTRY_VERIFY_WITH_TIMEOUT(seen->committed.load() >= 1 + round % 4, kReached);
             QThread::usleep(unsigned(round * 113 % 1500));
             exitTheProgram(*m, ui, false);
             QVERIFY2(seen->done.load(std::memory_order_acquire), "the program's end returned with the work running");
