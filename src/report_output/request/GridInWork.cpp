@@ -1,6 +1,8 @@
 #include "GridInWork.h"
 
+#include "core/contracts/GridOutput.h"
 #include "core/work/LongWork.h"
+#include "platform/Ui.h"
 
 #include <utility>
 
@@ -15,6 +17,14 @@ GridSnapshot snapshotInWork(const Grid& grid, work::Progress* progress)
     return GridSnapshot::of(grid, [progress](int done, int total) {
         return progress->tell(QStringLiteral("Reading the grid"), done, total);
     });
+}
+
+bool readHereCameThrough(work::LongWork::Outcome outcome)
+{
+    if (outcome == work::LongWork::Outcome::Cancelled)
+        Ui::MsgBox(contracts::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+    return outcome != work::LongWork::Outcome::Ended && outcome != work::LongWork::Outcome::Cancelled;
 }
 
 SnapshotHere::~SnapshotHere()

@@ -4,6 +4,7 @@
 // previews or writes it: a part at a time, the step told and the window
 // answering between the parts, so that a year's register holds no window
 // while it is read. Cancel ends the taking (Progress::cancelled tells it).
+#include "core/work/LongWork.h"
 #include "platform/grid/GridSnapshot.h"
 
 class Grid;
@@ -21,6 +22,10 @@ GridSnapshot snapshotInWork(const Grid& grid, work::Progress* progress = nullptr
 // A snapshot taken on the window's thread (snapshotInWork inside runHere)
 // and let go, as this ends, on a thread of its own (work::letGoApart): a
 // year's rows take seconds to free, which no window waits for.
+// Whether the grids read inside runHere came through: at the program's end
+// nothing is told; a Cancel is told as the export's.
+bool readHereCameThrough(work::LongWork::Outcome outcome);
+
 struct SnapshotHere {
     GridSnapshot grid;
 

@@ -93,13 +93,8 @@ void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const
     report_output::SnapshotHere read;
     const work::LongWork::Outcome outcome = window.longWork().runHere(
         [&](work::Progress& p) { read.grid = report_output::snapshotInWork(*window.grid(), &p); });
-    if (outcome == work::LongWork::Outcome::Ended)
-        return; // the program ends: nothing is told
-    if (outcome == work::LongWork::Outcome::Cancelled) {
-        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
+    if (!report_output::readHereCameThrough(outcome))
         return;
-    }
     writeWorkbookInWork(window.longWork(), path, false, [grid = std::move(read.grid), lay, sheetName](xlsx::CanvasBook& book, QString*) {
         lay(book.add(sheetName), grid);
         return true;

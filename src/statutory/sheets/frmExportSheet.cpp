@@ -333,13 +333,8 @@ void frmExportSheet::writeSheets(const QString& path, bool listed)
         if (!p.cancelled())
             passesRead.grid = report_output::snapshotInWork(*grdJavak, &p);
     });
-    if (outcome == work::LongWork::Outcome::Ended)
-        return; // the program ends: nothing is told
-    if (outcome == work::LongWork::Outcome::Cancelled) {
-        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
+    if (!report_output::readHereCameThrough(outcome))
         return;
-    }
     const statutory::FormHInput formH{cmbMcode->currentText(), listed, ParseDate(txtFDate->text()),
                                       ParseDate(txtTDate->text()), txtRoyalTi->text(), txtBookNoF->text(),
                                       txtBookNoT->text()};
