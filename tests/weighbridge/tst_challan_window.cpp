@@ -1,6 +1,7 @@
 // The challan window driven as the operator drives it: Add, the truck's
 // history, the weights, the proposals, Save, the billed challan, the
 // indicator's weight through a pseudo-terminal, and the online pass hand-over.
+#include "HeldPortOpening.h"
 #include "Keys.h"
 #include "ListReadFailure.h"
 #include "PrintDialogStub.h"
@@ -1279,15 +1280,9 @@ void TestChallanWindow::closedWhileItsPortOpens()
     const auto closeMaster = qScopeGuard([&] { ::close(master); });
     QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
     setPort(QString::fromLocal8Bit(::ptsname(master)));
-    std::binary_semaphore arrived(0), goOn(0);
-    std::atomic_bool holdNext{true};
-    WeightReader::setOpeningObserver([&](const QString&) {
-        if (!holdNext.exchange(false))
-            return;
-        arrived.release();
-        goOn.try_acquire_for(std::chrono::seconds(10));
-    });
-    const auto noObserver = qScopeGuard([] { WeightReader::setOpeningObserver({}); });
+    qotest::HeldPortOpening held;
+    std::binary_semaphore& arrived = held.arrived;
+    std::binary_semaphore& goOn = held.goOn;
 
     Ui::ScriptedUi ui;
     {

@@ -1,4 +1,5 @@
 // The reader against a pseudo-terminal pair (socat) fed by indicator_sim.
+#include "HeldPortOpening.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "platform/AppEnv.h"
@@ -709,15 +710,9 @@ void TestSerialPort::closedWhileOpening()
     const QString device = QString::fromLocal8Bit(::ptsname(master));
     setPortDevice(1, device);
 
-    std::binary_semaphore arrived(0), goOn(0);
-    std::atomic_bool holdNext{true};
-    WeightReader::setOpeningObserver([&](const QString&) {
-        if (!holdNext.exchange(false))
-            return;
-        arrived.release();
-        goOn.try_acquire_for(std::chrono::seconds(10));
-    });
-    const auto noObserver = qScopeGuard([] { WeightReader::setOpeningObserver({}); });
+    qotest::HeldPortOpening held;
+    std::binary_semaphore& arrived = held.arrived;
+    std::binary_semaphore& goOn = held.goOn;
     ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
     c.interval = 10;
     {
