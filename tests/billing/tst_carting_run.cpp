@@ -668,13 +668,7 @@ void TestCartingRun::opensWhileItsBoxesAreRead()
 
 void TestCartingRun::runsNothingOnBoxesNotRead_data()
 {
-    QTest::addColumn<int>("engine");
-    QTest::addColumn<bool>("waiting");
-    for (const auto& [name, engine] : qotest::engines())
-        for (const bool waiting : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
-                                                                  waiting ? "while O.K. waits" : "before O.K.")))
-                << int(engine) << waiting;
+    qotest::addListFailureRows("O.K.");
 }
 
 // The boxes' lists that could not be read (before O.K. is pressed, or

@@ -176,13 +176,7 @@ private slots:
 
 void tst_bill_print_windows::printsNothingOnListNotRead_data()
 {
-    QTest::addColumn<int>("engine");
-    QTest::addColumn<bool>("waiting");
-    for (const auto& [name, engine] : qotest::engines())
-        for (const bool waiting : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
-                                                                  waiting ? "while Print waits" : "before Print")))
-                << int(engine) << waiting;
+    qotest::addListFailureRows("Print");
 }
 
 // The bills' list that could not be read (as the window opened, or while

@@ -348,13 +348,7 @@ private slots:
     // party's challans alone.
     void aDetailRunsNothingOnListsNotRead_data()
     {
-        QTest::addColumn<int>("engine");
-        QTest::addColumn<bool>("waiting");
-        for (const auto& [name, engine] : qotest::engines())
-            for (const bool waiting : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
-                                                                      waiting ? "while Detail waits" : "before Detail")))
-                    << int(engine) << waiting;
+        qotest::addListFailureRows("Detail");
     }
     void aDetailRunsNothingOnListsNotRead()
     {

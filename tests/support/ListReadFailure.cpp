@@ -1,5 +1,6 @@
 #include "ListReadFailure.h"
 
+#include "TestDb.h"
 #include "core/LoginState.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 
 #include <csignal>
 #include <limits>
@@ -127,6 +129,22 @@ void ListReadFailure::back()
         AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), m_waitWas);
     else
         AppEnv::registry()->remove(QStringLiteral("Server/ConnectTimeout"));
+}
+
+void addListFailureRows(const char* action, bool serverOnly)
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("waiting");
+    for (const auto& [name, engine] : engines()) {
+        if (serverOnly && engine != Engine::PostgreSQL)
+            continue;
+        for (const bool waiting : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3")
+                                         .arg(QLatin1String(name), QLatin1String(waiting ? "while" : "before"),
+                                              QLatin1String(action))
+                                     + QLatin1String(waiting ? " waits" : "")))
+                << int(engine) << waiting;
+    }
 }
 
 } // namespace qotest

@@ -21,6 +21,11 @@
 
 namespace qotest {
 
+// The rows of a test of a failed read: on each engine (`serverOnly`: on
+// the server alone), the read failed before `action` is pressed and while
+// it waits; the columns `engine` (int) and `waiting` (bool).
+void addListFailureRows(const char* action, bool serverOnly = false);
+
 class ListReadFailure {
 public:
     enum class Start { Failing, Held };

@@ -446,16 +446,9 @@ void tst_slip_dialog::listedWhileTheDialogAnswers()
 
 void tst_slip_dialog::printsNothingOnListsNotRead_data()
 {
-    QTest::addColumn<int>("engine");
-    QTest::addColumn<bool>("waiting");
     // On a server: the slip sources open a file's connection again
     // themselves, so a file's refused connection does not reach them.
-    for (const auto& [name, engine] : qotest::engines())
-        for (const bool waiting : {false, true})
-            if (engine == qotest::Engine::PostgreSQL)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
-                                                                      waiting ? "while Print waits" : "before Print")))
-                    << int(engine) << waiting;
+    qotest::addListFailureRows("Print", true);
 }
 
 // The slips' list that could not be read (as the dialog opened, or while
