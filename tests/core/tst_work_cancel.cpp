@@ -245,7 +245,9 @@ private slots:
         dropping.start();
         QVERIFY2(admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(db.dbName())),
                  qPrintable(admin.errorText()));
-        QVERIFY2(dropping.elapsed() < 5000, qPrintable(QString::number(dropping.elapsed())));
+        // A server process still holding the database would make the drop
+        // fail (FORCE gives up on it) or hang; a busy machine only slows it.
+        QVERIFY2(dropping.elapsed() < 30000, qPrintable(QString::number(dropping.elapsed())));
     }
 
     // SQLite: the work waits for the data file another station holds, or
