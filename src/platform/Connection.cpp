@@ -749,55 +749,52 @@ bool Connection::RollbackTrans()
 
 QStringList Connection::columns(const QString& table, bool* ok)
 {
-    if (ok)
-        *ok = false;
-    const InCall in(*this);
-    if (refuseWhileWaiting())
-        return {};
-    if (!settleReads())
-        return {};
+    // The catalogue read as a statement is, so that a read that fails says
+    // so (the driver's own record of a table reads a failure as no columns).
+    const QString sql = m_dialect.isPg()
+        ? QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a "
+                         "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                         "WHERE c.relname = ? AND pg_catalog.pg_table_is_visible(c.oid) "
+                         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+        : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
     QStringList out;
-    QSqlDatabase d = db();
-    if (!isOpen()) {
-        failClosed();
-        return {};
-    }
-    QSqlRecord r;
-    if (!onServer(ServerDoing::Reading, [&] { r = d.record(m_dialect.isPg() ? table.toLower() : table); }))
-        return {};
-    if (!isOpen()) {
-        // Ended under the read (Stop, the wait, the server lost): told as a
-        // statement's end is, the reason kept for the caller.
-        fail(d.lastError());
-        return {};
-    }
+    const bool read = forEachRow(sql, {m_dialect.isPg() ? table.toLower() : table}, [&](const QSqlQuery& q) {
+        out << q.value(0).toString();
+        return true;
+    });
     if (ok)
-        *ok = true;
-    for (int i = 0; i < r.count(); ++i)
-        out << r.fieldName(i);
-    return out;
+        *ok = read;
+    return read ? out : QStringList();
 }
 
-bool Connection::named(QSql::TableType type, const QString& name)
+std::optional<bool> Connection::named(bool view, const QString& name)
 {
-    const InCall in(*this);
-    if (refuseWhileWaiting())
-        return false;
-    if (!settleReads())
-        return false;
-    QSqlDatabase d = db();
-    QStringList names;
-    if (!onServer(ServerDoing::Reading, [&] { names = d.tables(type); }))
-        return false;
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // The catalogue read as a statement is, so that a read that fails says
+    // so (the driver's own table list reads a failure as no tables at all).
+    QString sql;
+    QVariantList values;
+    if (m_dialect.isPg()) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c WHERE c.relkind IN (%1) "
+                             "AND lower(c.relname) = lower(?) AND pg_catalog.pg_table_is_visible(c.oid)")
+                  .arg(view ? QStringLiteral("'v', 'm'") : QStringLiteral("'r', 'p', 'f'"));
+        values = {name};
+    } else {
+        const QString type = view ? QStringLiteral("view") : QStringLiteral("table");
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT name FROM sqlite_master WHERE type = ? "
+                             "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = ?) "
+                             "WHERE name = ? COLLATE NOCASE");
+        values = {type, type, name};
+    }
+    bool ok = false;
+    const QVariant n = scalar(sql, values, &ok);
+    if (!ok)
+        return std::nullopt;
+    return n.toLongLong() > 0;
 }
 
-bool Connection::tableExists(const QString& table) { return named(QSql::Tables, table); }
+std::optional<bool> Connection::hasTable(const QString& table) { return named(false, table); }
 
-bool Connection::viewExists(const QString& view) { return named(QSql::Views, view); }
+std::optional<bool> Connection::hasView(const QString& view) { return named(true, view); }
 
 TransactionGuard::TransactionGuard(Connection& c) : m_c(c) { m_begun = m_c.BeginTrans(); }
 

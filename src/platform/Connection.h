@@ -39,6 +39,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -281,12 +282,16 @@ public:
     // received a batch at a time. False on failure (the error kept).
     bool openCursor(const QString& name, const QString& sql, const QVariantList& values);
 
-    // Column names of a table, as the engine reports them. `ok` (when
-    // given) is false where the connection did not answer: closed, refused,
-    // or ended under the read (the error kept, as a statement's).
+    // Column names of a table (none for a table that is not there), in the
+    // table's order. `ok` (when given) is false where the catalogue could
+    // not be read: closed, refused, ended under the read, a damaged file (the
+    // error kept, as a statement's), and nothing is returned then.
     QStringList columns(const QString& table, bool* ok = nullptr);
-    bool tableExists(const QString& table);
-    bool viewExists(const QString& view);
+    // Whether a table (a view) of that name is there, the name's case aside;
+    // nothing when the catalogue could not be read (the error kept, as a
+    // statement's): a read that failed is never an answer of "not there".
+    std::optional<bool> hasTable(const QString& table);
+    std::optional<bool> hasView(const QString& view);
 
     // A PostgreSQL connection of the window's thread hands its server calls
     // to a thread of its own (ServerCalls): past the station's server wait
@@ -439,8 +444,8 @@ private:
     // their rows before another statement goes out on the connection; false
     // (the read left as it stood, the refusal kept) when a call is out.
     [[nodiscard]] bool settleReads();
-    // A table (or view) of that type and name exists, the name's case aside.
-    bool named(QSql::TableType type, const QString& name);
+    // A table (or view) of that name is there, the name's case aside.
+    std::optional<bool> named(bool view, const QString& name);
 
     QString m_name;
     ConnectionParams m_params;

@@ -291,7 +291,7 @@ private slots:
         QVERIFY(!r.ok);
         r = e.ReturnValue("Amount; DROP TABLE tstBill", "tstBill", one);
         QVERIFY(!r.ok);
-        QVERIFY(c.tableExists("tstBill"));
+        QCOMPARE(c.hasTable("tstBill"), std::optional<bool>(true));
     }
 
     void formula_data()

@@ -275,14 +275,14 @@ void TestRoutines::tableAndFieldExist()
 {
     ROUTINE_DB(db);
     Connection& c = db.main();
-    QVERIFY(TableExists(c, "tstKeys"));
-    QVERIFY(TableExists(c, "TSTKEYS"));
-    QVERIFY(!TableExists(c, "NoSuchTable"));
+    QCOMPARE(TableExists(c, "tstKeys"), std::optional<bool>(true));
+    QCOMPARE(TableExists(c, "TSTKEYS"), std::optional<bool>(true));
+    QCOMPARE(TableExists(c, "NoSuchTable"), std::optional<bool>(false));
     QVERIFY(c.exec("CREATE VIEW tstKeyView AS SELECT Id FROM tstKeys"));
-    QVERIFY(TableExists(c, "tstKeyView"));
+    QCOMPARE(TableExists(c, "tstKeyView"), std::optional<bool>(true));
     // Inside a transaction a missing table must not spoil the transaction.
     QVERIFY(c.BeginTrans());
-    QVERIFY(!TableExists(c, "NoSuchTable"));
+    QCOMPARE(TableExists(c, "NoSuchTable"), std::optional<bool>(false));
     QVERIFY(c.exec("INSERT INTO tstKeys (Id) VALUES (1)"));
     QVERIFY(c.CommitTrans());
 

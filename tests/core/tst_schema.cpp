@@ -264,7 +264,7 @@ private slots:
         QVERIFY2(target.createMainAndYear(), qPrintable(target.error()));
         for (Db db : {Db::Main, Db::Year})
             for (const schema::Table& t : schema::tables(db)) {
-                QVERIFY2(target.c().tableExists(QLatin1String(t.name)), t.name);
+                QVERIFY2(target.c().hasTable(QLatin1String(t.name)) == true, t.name);
                 const QStringList problems = columnProblems(target.c(), t);
                 QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
             }

@@ -9,6 +9,7 @@
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "core/handover/PortalLogin.h"
+#include "core/sitekey/SiteKey.h"
 #include "core/sitekey/SitePassword.h"
 #include "masters/company/frmCMast.h"
 #include "platform/AppEnv.h"
@@ -173,6 +174,25 @@ private slots:
             QVERIFY(keyFile.open(QIODevice::ReadOnly));
             QCOMPARE(keyFile.readAll(), keyBytes);
         }
+    }
+
+    // The key's rows read by a connection whose reads fail: the login is
+    // told, no key is made over what was not read, and nothing is written.
+    void keyRowsNotReadMakeNoKey()
+    {
+        Site site;
+        QVERIFY2(site.ok, qPrintable(site.db.error()));
+        const std::optional<SitePasswordRow> row = FindSitePassword(CnMain(), QStringLiteral("site1"));
+        QVERIFY(row);
+        const QString wrap = storedWrap();
+        Connection unanswered; // never opened: every read fails
+        const sitekey::Finding f = sitekey::find(unanswered, CnLocal(), QStringLiteral("site1"), *row);
+        QVERIFY2(f.problem.startsWith(QStringLiteral("The key of the stored passwords could not be read: ")),
+                 qPrintable(f.problem));
+        QVERIFY(f.key.isEmpty());
+        QVERIFY(!f.fresh && !f.lostForGood && !f.rowWrapWanted && !f.cacheWanted);
+        QVERIFY(sitekey::settle(CnMain(), CnLocal(), QStringLiteral("site1"), *row, f, false, nullptr));
+        QCOMPARE(storedWrap(), wrap);
     }
 
     // Without the key a typed portal password is refused, the stored one kept.

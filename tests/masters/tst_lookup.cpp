@@ -334,7 +334,7 @@ private slots:
         qotest::TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Connection& c = db.main();
-        if (!c.tableExists(QStringLiteral("Tmast")))
+        if (!c.hasTable(QStringLiteral("Tmast")).value_or(false))
             QVERIFY(c.exec(QStringLiteral("CREATE TABLE Tmast (TrNo VARCHAR(50))")));
         for (const char* t : {"GJ03AB12", "MH12X", "GJ'12", "KA01"})
             QVERIFY(c.exec(QStringLiteral("INSERT INTO Tmast (TrNo) VALUES (?)"), {QString::fromLatin1(t)}));

@@ -969,14 +969,14 @@ private slots:
         qotest::TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Connection& c = db.main();
-        if (!c.tableExists(QStringLiteral("Royal")))
+        if (!c.hasTable(QStringLiteral("Royal")).value_or(false))
             QVERIFY(c.exec(QStringLiteral(
                 "CREATE TABLE Royal (id INTEGER, invno VARCHAR(20), date DATE, TrNo VARCHAR(20), RPNO VARCHAR(20), "
                 "SSPNo VARCHAR(20), MCode INTEGER, ICode INTEGER, tqty NUMERIC(18,3), PCode INTEGER, GWt INTEGER, "
                 "TWt INTEGER, NWt INTEGER, Bras NUMERIC(18,3), UserName VARCHAR(50), dbc VARCHAR(10))")));
         for (const char* t : {"PMast (PCode INTEGER, pname VARCHAR(50))", "IMast (ICode INTEGER, iname VARCHAR(50))",
                               "MMast (MCode INTEGER, mname VARCHAR(50))"})
-            if (!c.tableExists(QString::fromLatin1(t).section(QLatin1Char(' '), 0, 0)))
+            if (!c.hasTable(QString::fromLatin1(t).section(QLatin1Char(' '), 0, 0)).value_or(false))
                 QVERIFY(c.exec(QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t)));
         QVERIFY(c.exec(QStringLiteral("INSERT INTO Royal (id, invno, date, TrNo, dbc) VALUES (?,?,?,?,?)"),
                        {7, "R7", "2024-05-02", "GJ03X", "ROYL"}));

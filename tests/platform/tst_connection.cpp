@@ -151,7 +151,7 @@ private slots:
         int id = 1;
         for (const QString& n : names)
             QVERIFY(c.exec(QStringLiteral("INSERT INTO Scratch (Id, Name) VALUES (?, ?)"), {id++, n}));
-        QVERIFY(c.tableExists(QStringLiteral("Scratch")));
+        QCOMPARE(c.hasTable(QStringLiteral("Scratch")), std::optional<bool>(true));
         for (const QString& n : names)
             QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM Scratch WHERE ") + c.dialect().ciEquals(QStringLiteral("Name")), {n})
                          .toString(),
@@ -209,7 +209,7 @@ private slots:
         const QStringList plain = readAll(false);
         QCOMPARE(plain.size(), 3); // 1 by its name, 2 by its day, 3 by its quantity, not 4 (no day)
         QCOMPARE(readAll(true), plain);
-        QVERIFY(c.tableExists(QStringLiteral("Scratch")));
+        QCOMPARE(c.hasTable(QStringLiteral("Scratch")), std::optional<bool>(true));
     }
 
     void rollbackLeavesNothing_data() { QO_ENGINE_DATA(); }
@@ -524,6 +524,52 @@ private slots:
             QCOMPARE(c.scalar(stats).toInt(), writes ? 1 : 0);
         }
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ix_scratch_code'")).toInt() > 0);
+    }
+
+    // Whether a table or a view is there, the name's case aside; a
+    // catalogue that could not be read is no answer of "not there".
+    void tablesThereOrNotRead_data() { QO_ENGINE_DATA(); }
+    void tablesThereOrNotRead()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        QVERIFY(c.exec(QStringLiteral("CREATE VIEW ScratchNames AS SELECT Name FROM Scratch")));
+        QVERIFY(c.exec(QStringLiteral("CREATE TEMP TABLE ScratchKept (Id INT)")));
+        const std::optional<bool> yes(true), no(false);
+        QCOMPARE(c.hasTable(QStringLiteral("Scratch")), yes);
+        QCOMPARE(c.hasTable(QStringLiteral("SCRATCH")), yes);
+        QCOMPARE(c.hasTable(QStringLiteral("ScratchKept")), yes);
+        QCOMPARE(c.hasTable(QStringLiteral("ScratchNames")), no);
+        QCOMPARE(c.hasView(QStringLiteral("scratchnames")), yes);
+        QCOMPARE(c.hasView(QStringLiteral("Scratch")), no);
+        QCOMPARE(c.hasTable(QStringLiteral("NoSuchTable")), no);
+
+        if (db.engine() == qotest::Engine::PostgreSQL) {
+            // The connection's server process ended under it.
+            Connection other;
+            QVERIFY(other.open(c.params()));
+            const QVariant pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            QVERIFY(other.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+            QTRY_VERIFY(other.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid})
+                            .toInt() == 0);
+            QCOMPARE(c.hasTable(QStringLiteral("Scratch")), std::optional<bool>());
+        } else {
+            // A file whose catalogue's page was written over.
+            const QString file = c.params().database;
+            db.main().close();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(100) && f.write(QByteArray(400, '\xA5')) == 400);
+            f.close();
+            Connection damaged;
+            ConnectionParams p = c.params();
+            p.readOnly = true;
+            QVERIFY(damaged.open(p));
+            QCOMPARE(damaged.hasTable(QStringLiteral("Scratch")), std::optional<bool>());
+            QVERIFY(!damaged.errorText().isEmpty());
+            return;
+        }
+        QVERIFY(!c.errorText().isEmpty());
     }
 
     void closedConnectionReports()

@@ -49,7 +49,7 @@ QStringList probeOf(Connection& c)
     QSqlQuery q = c.query(QStringLiteral("SELECT Name FROM BackupProbe ORDER BY Id"));
     while (q.next())
         out << q.value(0).toString();
-    out << (c.tableExists(QStringLiteral("AfterTheBackup")) ? QStringLiteral("AfterTheBackup there")
+    out << (c.hasTable(QStringLiteral("AfterTheBackup")).value_or(false) ? QStringLiteral("AfterTheBackup there")
                                                             : QStringLiteral("AfterTheBackup not there"));
     return out;
 }
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(probeOf(CnMain()).mid(0, rows.size()), rows);
         QCOMPARE(CnMain().scalar(QStringLiteral("SELECT COUNT(*) FROM Filler WHERE Body = lower(Body)")).toInt(),
                  own ? 200 : 400);
-        QVERIFY(!CnMain().tableExists(QStringLiteral("MadeThen")));
+        QCOMPARE(CnMain().hasTable(QStringLiteral("MadeThen")), std::optional<bool>(false));
     }
 
     // A copy put back under another name (Data.Ini's first line naming

@@ -640,6 +640,44 @@ private slots:
 
     // The change of year lets this station's server sessions kept for the
     // next work go: none stays on the year it has left.
+    // A year whose data file cannot be read (its catalogue's page written
+    // over): whose the file is is not learnt, so neither the year nor the
+    // file goes, and the window says why.
+    void removeYearWithAnUnreadableFile()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        const QString file = GetConnectionParams(QStringLiteral("Damaged")).database;
+        {
+            Connection year;
+            QVERIFY(year.open(GetConnectionParams(QStringLiteral("Damaged"))));
+            QVERIFY(year.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            QVERIFY(year.exec(QStringLiteral("CREATE TABLE RoyaltyPass (a INT)")));
+            QVERIFY(year.exec(QStringLiteral("CREATE TABLE Sale (a INT)")));
+        }
+        {
+            // The page's own header and cells after the file's header: the
+            // file still opens, its tables cannot be read.
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(100));
+            QVERIFY(f.write(QByteArray(400, '\xA5')) == 400);
+        }
+        QVERIFY(addYear(c, 20, 1, QStringLiteral("2030-2031"), QStringLiteral("Damaged")));
+        const int years = yearCount(c);
+        frmRemoveYear w;
+        Ui::ScriptedUi ui;
+        choose(w.findChild<QListWidget*>(QStringLiteral("lstYear")), QStringLiteral("2030-2031"));
+        QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
+        QCOMPARE(ui.messages().size(), 2);
+        QVERIFY2(ui.messages().last().startsWith(QStringLiteral("The year 2030-2031 was not removed: its data file ")
+                                                 + QDir::toNativeSeparators(file) + QStringLiteral(" could not be read (")),
+                 qPrintable(ui.messages().last()));
+        QCOMPARE(yearCount(c), years);
+        QVERIFY(QFile::exists(file));
+    }
+
     void changeYearEndsKeptSessions()
     {
         if (!qotest::pgAvailable())

@@ -520,7 +520,7 @@ private slots:
         QVERIFY(ui.last()->text.contains(QLatin1String("Master.db")));
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(countOf(CnYear(), "SELECT COUNT(*) FROM RoyaltyPass"), 6);
-        QVERIFY(!CnLocal().tableExists(QStringLiteral("RoyaltyPass")));
+        QCOMPARE(CnLocal().hasTable(QStringLiteral("RoyaltyPass")), std::optional<bool>(false));
 
         // Opened again over that file: the list cannot be read, and says
         // why; its headings stay.

@@ -471,7 +471,7 @@ bool addSampleRows(QString* error)
     for (const SampleTable& t : sampleTables()) {
         Connection& c = t.db();
         const QString table = QLatin1String(t.table);
-        if (!c.tableExists(table) || c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
+        if (!c.hasTable(table).value_or(false) || c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
             continue;
         QSet<QString> known;
         for (const QString& col : c.columns(table))

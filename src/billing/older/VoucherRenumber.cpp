@@ -79,13 +79,20 @@ bool makeMap(Connection& cn)
 const schema::Table* usableTable(Connection& cn, const QString& name, const QStringList& columns, QString* error)
 {
     const schema::Table* t = schema::find(schema::Db::Year, name.trimmed());
-    if (t && cn.tableExists(QLatin1String(t->name))) {
-        const QStringList have = cn.columns(QLatin1String(t->name));
+    const std::optional<bool> there = t ? cn.hasTable(QLatin1String(t->name)) : false;
+    bool read = there.has_value();
+    if (there && *there) {
+        const QStringList have = cn.columns(QLatin1String(t->name), &read);
         bool all = true;
         for (const QString& c : columns)
             all = all && have.contains(c, Qt::CaseInsensitive);
-        if (all)
+        if (read && all)
             return t;
+    }
+    if (!read) {
+        *error = QStringLiteral("The book \"%1\" cannot be renumbered: its table could not be read (%2).")
+                     .arg(name, cn.errorText());
+        return nullptr;
     }
     *error = QStringLiteral("The book \"%1\" cannot be renumbered: its table has no numbered documents.").arg(name);
     return nullptr;

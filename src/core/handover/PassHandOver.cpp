@@ -149,7 +149,10 @@ bool clearHandedPassword(QString* error)
     Connection cn;
     if (!openHandOverFile(cn, royaltyDbPath(), error))
         return false;
-    if (!cn.tableExists(QStringLiteral("WeightEntry")))
+    const std::optional<bool> there = cn.hasTable(QStringLiteral("WeightEntry"));
+    if (!there)
+        return fail(error, cn.errorText());
+    if (!*there)
         return true;
     if (!cn.exec(QStringLiteral("UPDATE WeightEntry SET %1 = '' WHERE COALESCE(%1, '') <> ''").arg(kPasswordColumn)))
         return fail(error, cn.errorText());

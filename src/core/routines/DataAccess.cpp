@@ -139,13 +139,14 @@ bool FillList(QListWidget* list, Connection& cn, const QString& table, const QSt
     return fillList(list, cn, table, field, condition, values, tail);
 }
 
-bool TableExists(Connection& cn, const QString& table)
+std::optional<bool> TableExists(Connection& cn, const QString& table)
 {
-    if (!cn.isOpen() || table.trimmed().isEmpty())
+    if (table.trimmed().isEmpty())
         return false;
-    if (cn.tableExists(table))
-        return true;
-    return cn.viewExists(table);
+    const std::optional<bool> t = cn.hasTable(table);
+    if (!t || *t)
+        return t;
+    return cn.hasView(table);
 }
 
 bool FieldExists(const QSqlRecord& record, const QString& name)

@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 class Connection;
 class QComboBox;
 class QListWidget;
@@ -50,8 +52,9 @@ bool FillList(QListWidget* list, Connection& cn, const QString& table, const QSt
               const QString& condition = QString(), const QVariantList& values = {},
               const QString& tail = QString());
 
-// True when the table (or a view of that name) is there; never fails.
-bool TableExists(Connection& cn, const QString& table);
+// Whether the table (or a view of that name) is there; nothing when the
+// catalogue could not be read (the connection's error says why).
+std::optional<bool> TableExists(Connection& cn, const QString& table);
 
 // True when the record has a column of that name, compared without case.
 bool FieldExists(const QSqlRecord& record, const QString& name);

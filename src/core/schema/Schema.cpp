@@ -160,16 +160,22 @@ bool create(Connection& c, Db db, QString* error)
     TransactionGuard tr(c);
     quietSkippedNotes(c);
     for (const Table& t : tables(db)) {
-        const bool existed = c.tableExists(QLatin1String(t.name));
+        const std::optional<bool> existed = c.hasTable(QLatin1String(t.name));
         const QStringList stmts = createStatements(d, t);
         // The table first, then any column an older version lacked, then indexes.
-        if (!c.exec(stmts.first())) {
+        if (!existed || !c.exec(stmts.first())) {
             if (error)
                 *error = c.errorText();
             return false;
         }
-        if (existed) {
-            const QStringList have = c.columns(QLatin1String(t.name));
+        if (*existed) {
+            bool read = false;
+            const QStringList have = c.columns(QLatin1String(t.name), &read);
+            if (!read) {
+                if (error)
+                    *error = c.errorText();
+                return false;
+            }
             for (const Col& col : t.cols) {
                 if (have.contains(QLatin1String(col.name), Qt::CaseInsensitive))
                     continue;

@@ -27,11 +27,20 @@ constexpr Target kTargets[] = {
 
 const QString kCacheTable = QStringLiteral("SiteKey");
 
-QString readCache(Connection& local)
+// This station's copy of the key as stored ("" when there is none);
+// nothing when Master.db could not be read.
+std::optional<QString> readCache(Connection& local)
 {
-    if (!local.isOpen() || !local.tableExists(kCacheTable))
-        return {};
-    return local.scalar(QStringLiteral("SELECT KeyWrap FROM SiteKey") + local.dialect().limit(1)).toString();
+    if (!local.isOpen())
+        return QString();
+    const std::optional<bool> there = local.hasTable(kCacheTable);
+    if (!there || !*there)
+        return there ? std::optional<QString>(QString()) : std::nullopt;
+    bool ok = false;
+    const QVariant v = local.scalar(QStringLiteral("SELECT KeyWrap FROM SiteKey") + local.dialect().limit(1), {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v.toString();
 }
 
 bool writeCache(Connection& local, const QByteArray& key, const QByteArray& stationKey, QString* error)
@@ -50,20 +59,36 @@ bool writeCache(Connection& local, const QByteArray& key, const QByteArray& stat
     return ok;
 }
 
-// A value encrypted with a data key lies in the database.
-bool anyValueUnderDataKey(Connection& main)
+// A value encrypted with a data key lies in the database; nothing when
+// that could not be read.
+std::optional<bool> anyValueUnderDataKey(Connection& main)
 {
     for (const Target& t : kTargets) {
         const QString table = QLatin1String(t.table);
-        if (!main.tableExists(table))
+        const std::optional<bool> there = main.hasTable(table);
+        if (!there)
+            return std::nullopt;
+        if (!*there)
             continue;
+        bool ok = false;
         const QVariant n = main.scalar(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE ?").arg(table, QLatin1String(t.column)),
-            {QStringLiteral("dk1:%")});
+            {QStringLiteral("dk1:%")}, &ok);
+        if (!ok)
+            return std::nullopt;
         if (n.toInt() > 0)
             return true;
     }
     return false;
+}
+
+// What the login is told when the key's rows could not be read: nothing is
+// made or written on what was not read.
+QString notReadProblem(const QString& why)
+{
+    return QStringLiteral("The key of the stored passwords could not be read: %1\r\n"
+                          "They cannot be read at this login; log in again once the database answers.")
+        .arg(why);
 }
 
 QString keyFileProblem(const KeyWrap::StationKey& sk)
@@ -86,7 +111,13 @@ Finding find(Connection& main, Connection& local, const QString& sitePassword, c
     SitePasswordRow current = row;
     QSet<QString> siteIds;
     bool anyWrap = false, otherWraps = false;
-    for (const SitePasswordRow& r : ReadSitePasswords(main)) {
+    bool read = false;
+    const std::vector<SitePasswordRow> rows = ReadSitePasswords(main, &read);
+    if (!read) {
+        f.problem = notReadProblem(main.errorText());
+        return f;
+    }
+    for (const SitePasswordRow& r : rows) {
         const bool self = r.stored == row.stored;
         if (self)
             current = r;
@@ -103,9 +134,12 @@ Finding find(Connection& main, Connection& local, const QString& sitePassword, c
     if (sk.state == KeyWrap::FileState::Damaged)
         problems << keyFileProblem(sk);
     QByteArray cacheKey;
+    bool cacheRead = true;
     if (sk.state == KeyWrap::FileState::Ok) {
-        if (const QString cached = readCache(local); !cached.isEmpty()) {
-            const KeyWrap::Opened o = KeyWrap::unwrapForStation(cached, sk.key);
+        const std::optional<QString> cached = readCache(local);
+        cacheRead = cached.has_value();
+        if (cached && !cached->isEmpty()) {
+            const KeyWrap::Opened o = KeyWrap::unwrapForStation(*cached, sk.key);
             if (o.ok)
                 cacheKey = o.key;
         }
@@ -131,7 +165,10 @@ Finding find(Connection& main, Connection& local, const QString& sitePassword, c
     }
     if (f.key.isEmpty()) {
         if (!anyWrap) {
-            if (anyValueUnderDataKey(main)) {
+            const std::optional<bool> underKey = anyValueUnderDataKey(main);
+            if (!underKey) {
+                problems << notReadProblem(main.errorText());
+            } else if (*underKey) {
                 problems << QStringLiteral("The stored passwords were saved with a key that no site password "
                                            "opens any more.");
                 f.lostForGood = true;
@@ -153,7 +190,8 @@ Finding find(Connection& main, Connection& local, const QString& sitePassword, c
         }
     }
     if (!f.key.isEmpty() && sk.state != KeyWrap::FileState::Damaged) {
-        f.cacheWanted = cacheKey != f.key;
+        // A copy that could not be read is left as it is.
+        f.cacheWanted = cacheRead && cacheKey != f.key;
         f.carryOver = sk.state == KeyWrap::FileState::Ok;
     }
     f.problem = problems.join(QStringLiteral("\r\n"));
@@ -220,9 +258,12 @@ Finding findOffline(Connection& local)
 {
     Finding f;
     const KeyWrap::StationKey sk = KeyWrap::readStationKey();
-    const QString cached = readCache(local);
+    const std::optional<QString> read = readCache(local);
+    const QString cached = read.value_or(QString());
     if (sk.state == KeyWrap::FileState::Damaged) {
         f.problem = keyFileProblem(sk);
+    } else if (!read) {
+        f.problem = QStringLiteral("This station's copy of the key could not be read: %1").arg(local.errorText());
     } else if (!cached.isEmpty()) {
         if (sk.state == KeyWrap::FileState::Missing) {
             f.problem = QStringLiteral("The key file %1 is missing: this station's copy of the key cannot be opened.")
@@ -253,7 +294,13 @@ int carryOverStationValues(Connection& main, QString* error)
     for (const Target& t : kTargets) {
         const QString table = QLatin1String(t.table);
         const QString column = QLatin1String(t.column);
-        if (!main.tableExists(table))
+        const std::optional<bool> there = main.hasTable(table);
+        if (!there) {
+            if (error)
+                *error = main.errorText();
+            return -1;
+        }
+        if (!*there)
             continue;
         bool ok = false;
         QSqlQuery q =

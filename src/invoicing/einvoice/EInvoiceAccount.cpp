@@ -145,7 +145,10 @@ bool ClearHandedAccountPassword(QString* error)
     Connection cn;
     if (!handover::openHandOverFile(cn, mainDbPath(), error))
         return false;
-    if (!cn.tableExists(QStringLiteral("EInv")))
+    const std::optional<bool> there = cn.hasTable(QStringLiteral("EInv"));
+    if (!there)
+        return fail(error, cn.errorText());
+    if (!*there)
         return true;
     if (!cn.exec(QStringLiteral("UPDATE EInv SET eInvPassword = '' WHERE COALESCE(eInvPassword, '') <> ''")))
         return fail(error, cn.errorText());

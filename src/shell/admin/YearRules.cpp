@@ -191,9 +191,13 @@ bool plainName(const QString& name)
 // A database that a removed year may take with it: one of a year, never the
 // data folder's own files (the local copy of the masters, the hand-over
 // files) nor the server's own databases. A data file must lie in the data
-// folder and hold the year's tables. "" when it may go, else why not.
-QString notAYearDatabase(const QString& name)
+// folder and hold the year's tables. "" when it may go, else why not;
+// `unread` (when given) is set when the file could not be read, so that
+// nothing was learnt of it.
+QString notAYearDatabase(const QString& name, bool* unread = nullptr)
 {
+    if (unread)
+        *unread = false;
     const QString refusal = QStringLiteral("it is not a year database of the data folder.");
     static const QStringList own{QStringLiteral("Master"), QStringLiteral("Royalty"), QStringLiteral("Main"),
                                  QStringLiteral("postgres"), QStringLiteral("template0"), QStringLiteral("template1")};
@@ -206,10 +210,16 @@ QString notAYearDatabase(const QString& name)
         return refusal;
     p.readOnly = true;
     Connection file;
-    const bool year =
-        file.open(p) && file.tableExists(QStringLiteral("RoyaltyPass")) && file.tableExists(QStringLiteral("Sale"));
-    file.close();
-    return year ? QString() : refusal;
+    std::optional<bool> year = file.open(p) ? file.hasTable(QStringLiteral("RoyaltyPass")) : std::nullopt;
+    if (year && *year)
+        year = file.hasTable(QStringLiteral("Sale"));
+    if (!year) {
+        if (unread)
+            *unread = true;
+        return QStringLiteral("its data file %1 could not be read (%2).")
+            .arg(QDir::toNativeSeparators(p.database), file.errorText());
+    }
+    return *year ? QString() : refusal;
 }
 
 // The data file (SQLite) or the database on the server: is it there?
@@ -334,7 +344,14 @@ RemoveOutcome removeYear(Connection& cn, int yearId)
     }
     // A name that is no year database of its own: the year goes, and
     // whatever the name points at stays.
-    const QString foreign = shared ? QString() : notAYearDatabase(db);
+    bool unread = false;
+    const QString foreign = shared ? QString() : notAYearDatabase(db, &unread);
+    if (unread) {
+        // Whose the file is was not learnt: the year and its file both stay.
+        out.result = RemoveResult::NotRemoved;
+        out.errorText = foreign;
+        return out;
+    }
     // The year's own database goes with its row or not at all: the row is
     // deleted in a transaction that commits once the database is gone.
     TransactionGuard tr(cn);

@@ -28,7 +28,10 @@ QString text(const QSqlRecord& r, const char* name)
 
 bool UpgradeBackupColumns(Connection& main)
 {
-    if (!main.tableExists(kTable)) {
+    const std::optional<bool> there = main.hasTable(kTable);
+    if (!there)
+        return false;
+    if (!*there) {
         // a database older than the backup settings: the table as declared
         for (const QString& sql : schema::createStatements(main.dialect(), *schema::find(schema::Db::Main, kTable)))
             if (!main.exec(sql))

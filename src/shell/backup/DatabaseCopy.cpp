@@ -92,7 +92,9 @@ bool emptyHandedSecrets(const QString& source, const QString& copy, CopyError* e
             && c.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         for (const schema::HandedSecret* h : secrets) {
             const QString table = QLatin1String(h->table);
-            if (ok && c.tableExists(table))
+            const std::optional<bool> there = ok ? c.hasTable(table) : std::nullopt;
+            ok = there.has_value();
+            if (ok && *there)
                 ok = c.exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE COALESCE(%2, '') <> ''")
                                 .arg(table, QLatin1String(h->col)));
         }

@@ -45,10 +45,18 @@ static SetupState findOnServer(const QString& name)
     {
         Connection c;
         if (c.open(GetConnectionParams(name))) {
+            // A read that fails learns nothing of the site: never a setup
+            // due over a database that may hold one.
+            const std::optional<bool> table = c.hasTable(QStringLiteral("CompanyMast"));
+            if (!table)
+                return SetupState::Unreachable;
+            if (!*table)
+                return SetupState::NeverSetUp;
             bool ok = false;
-            const bool hasCompany = c.tableExists(QStringLiteral("CompanyMast"))
-                && c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast"), {}, &ok).toInt() > 0 && ok;
-            return hasCompany ? SetupState::SetUp : SetupState::NeverSetUp;
+            const int companies = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast"), {}, &ok).toInt();
+            if (!ok)
+                return SetupState::Unreachable;
+            return companies > 0 ? SetupState::SetUp : SetupState::NeverSetUp;
         }
     }
     // The server answers without that database: a site still to be set up.
@@ -260,9 +268,20 @@ bool RunSetup(const SetupValues& v, QString* error)
             cleanup();
             return fail(error, QStringLiteral("The main database cannot be opened: ") + c.errorText());
         }
-        if (!sqlite && c.tableExists(QStringLiteral("CompanyMast"))
-            && c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast")).toInt() > 0)
-            return fail(error, QStringLiteral("The database %1 already holds a company.").arg(v.database));
+        if (!sqlite) {
+            const std::optional<bool> table = c.hasTable(QStringLiteral("CompanyMast"));
+            bool ok = table.has_value();
+            const int companies =
+                table && *table ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast"), {}, &ok).toInt() : 0;
+            if (!ok) {
+                const QString why = c.errorText();
+                c.close();
+                cleanup();
+                return fail(error, QStringLiteral("The main database cannot be read: ") + why);
+            }
+            if (companies > 0)
+                return fail(error, QStringLiteral("The database %1 already holds a company.").arg(v.database));
+        }
         if (!CreateMainSchema(c, error) || !insertRows(c, v, error)) {
             c.close();
             cleanup();

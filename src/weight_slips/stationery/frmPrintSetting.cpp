@@ -111,12 +111,18 @@ void frmPrintSetting::fillCombos()
     // The columns of RPCHLN, when the year database has that table.
     QStringList columns;
     Connection& year = CnYear();
-    if (TableExists(year, QStringLiteral("RPCHLN"))) {
-        QSqlQuery q = year.query(QStringLiteral("SELECT * FROM RPCHLN") + year.dialect().limit(1));
+    const std::optional<bool> there = TableExists(year, QStringLiteral("RPCHLN"));
+    bool read = there.has_value();
+    if (there && *there) {
+        QSqlQuery q = year.query(QStringLiteral("SELECT * FROM RPCHLN") + year.dialect().limit(1), {}, &read);
         const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
+        for (int i = 0; read && i < rec.count(); ++i)
             columns << rec.fieldName(i);
     }
+    if (!read)
+        Ui::MsgBox(QStringLiteral("The columns of the slips could not be read, so the Field Name lists are empty.\n")
+                       + year.errorText(),
+                   Ui::Icon::Exclamation);
     grdItem->setColComboList(FieldName, columns);
     grdItem->setColComboList(FontName, PrintFonts::families());
 }
