@@ -442,14 +442,16 @@ bool frmLogin::afterPasswordAccepted()
     if (m_main)
         m_main->ShowLoginValues();
 
-    if (!CnMain().ensureOpen() || !OpenYear()) {
+    const bool mainOpen = CnMain().ensureOpen();
+    if (!mainOpen || !OpenYear()) {
         if (!AppEnv::internetConnected()) {
             stopBlinking();
             Ui::MsgBox(kNoInternet, Ui::Icon::Information);
             endProgram();
             return false;
         }
-        const QString err = atLogin(CnYear().errorText());
+        // The reason of the connection that failed.
+        const QString err = atLogin(mainOpen ? CnYear().errorText() : CnMain().errorText());
         return failStep(err.isEmpty() ? kNoServer : err);
     }
     // What an older database lacks is added where it may be; the login goes
