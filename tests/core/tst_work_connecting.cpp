@@ -211,8 +211,11 @@ private slots:
         }
         QVERIFY(!qotest::serverWaitWindow());
         QTRY_COMPARE_WITH_TIMEOUT(otherSessions(*direct, {}), 0, 10000);
-        // The server (and its name) answering, the same station connects.
+        // The server (and its name) answering, the same station connects
+        // (with a busy machine's time: how long the making takes is not what
+        // is looked at here).
         SilentNameServer::know(kServerName, true);
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 30);
         QVERIFY2(CnMain().open(through), qPrintable(CnMain().errorText()));
         CnMain().close();
     }
