@@ -3,6 +3,8 @@
 // copy, and the widget's current row, auto search and signals.
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
+#include "platform/grid/GridTicks.h"
 #include "platform/grid/GridSort.h"
 #include "platform/grid/RowScratch.h"
 #include "platform/grid/RowTexts.h"
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -682,6 +685,57 @@ private slots:
         ticked.endAppend();
         const double perRow = double(ticked.heldBytes() - plain.heldBytes()) / 100000.0;
         QVERIFY2(perRow <= 10.0, qPrintable(QStringLiteral("%1 bytes a row for a box and a key").arg(perRow)));
+    }
+
+    // A click on the tick column's heading while the rows come ticks the
+    // rows still to come; a read that fails on the way leaves that for the
+    // list's next read, whose rows then all come ticked.
+    void tickingEveryRowOutlivesAFailedRead()
+    {
+        QTemporaryDir dir;
+        ConnectionParams p;
+        p.driver = QStringLiteral("QSQLITE");
+        p.database = dir.filePath(QStringLiteral("list.db"));
+        Grid g;
+        g.setCols(2);
+        useGridTicks(&g);
+        GridFeed feed(g.gridModel());
+        feed.setBatchRows(1, 1);
+        tickComingRows(&g, &feed);
+        g.resize(300, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto rows = [](int n, QSemaphore* before) {
+            return [n, before](Connection&, const GridFeed::AddRow& add) {
+                for (int i = 0; i < n; ++i) {
+                    if (before && i == 3) {
+                        before->acquire(); // the heading is clicked meanwhile; then the read fails
+                        return false;
+                    }
+                    if (!add({{QString(), QString::number(i)}, std::nullopt, false}))
+                        return false;
+                }
+                return true;
+            };
+        };
+        const auto shape = [&feed] { feed.setRowShape({{QString(), QStringLiteral("Entry")}, nullptr, true}); };
+        QSemaphore clicked;
+        shape();
+        feed.start(p, rows(10, &clicked));
+        QTRY_COMPARE(g.rows(), g.fixedRows() + 3);
+        QHeaderView* heading = g.horizontalHeader();
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(0) + 4, heading->height() / 2));
+        QCOMPARE(g.gridModel()->checkState(g.fixedRows(), 0), Qt::Checked);
+        clicked.release();
+        QTRY_VERIFY(!feed.running());
+
+        shape();
+        feed.start(p, rows(10, nullptr));
+        QTRY_VERIFY(!feed.running());
+        QCOMPARE(g.rows(), g.fixedRows() + 10);
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            QCOMPARE(g.gridModel()->checkState(r, 0), Qt::Checked);
     }
 
     void fontFlagsAndMerge()
