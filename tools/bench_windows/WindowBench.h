@@ -33,6 +33,7 @@ struct WindowContext {
     bool cold = false;       // the system's file cache emptied before each window opens
     bool openOnly = false;   // the openings alone, no Detail
     QString writerFile;      // where the disk writer of the openings writes (beside the data)
+    QStringList windows;     // every window's opening: only these (empty: all)
 };
 
 // A case's line; a value below 0 is left blank.
