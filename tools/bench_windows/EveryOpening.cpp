@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace bench {
 
@@ -114,6 +115,7 @@ struct Opening {
     double openMs = -1, listsMs = -1, waitMs = -1;
     int statements = 0;
     long faults = 0; // the window's thread's major page faults (a page read from the disk)
+    QString disk;    // what the window's thread waited for on the disk (DiskWaits)
     QStringList said, writes;
 };
 
@@ -121,6 +123,8 @@ Opening openOnce(const QString& name, bool watchLonger)
 {
     Opening o;
     const long faultsBefore = majorFaults();
+    std::optional<DiskWaits> onDisk;
+    onDisk.emplace();
     OwnStatements own;
     const LongestWait wait;
     QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
@@ -148,6 +152,8 @@ Opening openOnce(const QString& name, bool watchLonger)
     }
     o.writes = own.writes();
     o.faults = majorFaults() - faultsBefore;
+    o.disk = onDisk->summary();
+    onDisk.reset();
     delete w.data();
     QApplication::processEvents();
     return o;
@@ -169,6 +175,7 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
         r.listsMs = alone.listsMs;
         r.waitMs = alone.waitMs;
         long writerFaults = -1;
+        QString writerDisk;
         if (cx.openOnly && !cx.writerFile.isEmpty()) {
             const DiskWriter writer(cx.writerFile);
             // The writer under way before the opening begins.
@@ -181,6 +188,7 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
             const Opening beside = openOnce(name, true);
             r.waitWriterMs = beside.waitMs;
             writerFaults = beside.faults;
+            writerDisk = beside.disk;
         }
         if (!cx.openOnly && alone.statements == 0 && r.openMs <= 100 && r.listsMs < 0)
             continue;
@@ -188,6 +196,10 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
         if (cx.openOnly)
             r.note += writerFaults >= 0 ? QStringLiteral(", %1/%2 pages read by its thread").arg(alone.faults).arg(writerFaults)
                                         : QStringLiteral(", %1 pages read by its thread").arg(alone.faults);
+        if (!alone.disk.isEmpty())
+            r.note += QStringLiteral(", alone ") + alone.disk;
+        if (!writerDisk.isEmpty())
+            r.note += QStringLiteral(", beside the writer ") + writerDisk;
         if (!alone.writes.isEmpty())
             r.note += QStringLiteral(", %1 not reads (%2)").arg(alone.writes.size()).arg(alone.writes.mid(0, 3).join(QStringLiteral("; ")));
         if (!alone.said.isEmpty())
