@@ -108,6 +108,16 @@ long majorFaults()
     return fields.size() > 9 ? fields[9].toLong() : 0;
 }
 
+// The time the calling thread has waited for a processor so far (ms): a
+// thread ready to run on a machine whose processors are all taken.
+double processorWaitMs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toDouble() / 1e6;
+}
+
 // One opening of the window: made, shown, its lists waited for, then its
 // events handled for a while more, as a clerk waits before typing.
 struct Opening {
@@ -116,6 +126,7 @@ struct Opening {
     int statements = 0;
     long faults = 0; // the window's thread's major page faults (a page read from the disk)
     QString disk;    // what the window's thread waited for on the disk (DiskWaits)
+    double cpuWaitMs = 0; // the window's thread ready to run, waiting for a processor
     QStringList said, writes;
 };
 
@@ -123,6 +134,7 @@ Opening openOnce(const QString& name, bool watchLonger)
 {
     Opening o;
     const long faultsBefore = majorFaults();
+    const double cpuWaitBefore = processorWaitMs();
     std::optional<DiskWaits> onDisk;
     onDisk.emplace();
     OwnStatements own;
@@ -153,6 +165,7 @@ Opening openOnce(const QString& name, bool watchLonger)
     o.writes = own.writes();
     o.faults = majorFaults() - faultsBefore;
     o.disk = onDisk->summary();
+    o.cpuWaitMs = processorWaitMs() - cpuWaitBefore;
     onDisk.reset();
     delete w.data();
     QApplication::processEvents();
@@ -176,6 +189,7 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
         r.waitMs = alone.waitMs;
         long writerFaults = -1;
         QString writerDisk;
+        double writerCpuWait = -1;
         if (cx.openOnly && !cx.writerFile.isEmpty()) {
             const DiskWriter writer(cx.writerFile);
             // The writer under way before the opening begins.
@@ -189,6 +203,7 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
             r.waitWriterMs = beside.waitMs;
             writerFaults = beside.faults;
             writerDisk = beside.disk;
+            writerCpuWait = beside.cpuWaitMs;
         }
         if (!cx.openOnly && alone.statements == 0 && r.openMs <= 100 && r.listsMs < 0)
             continue;
@@ -196,6 +211,9 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
         if (cx.openOnly)
             r.note += writerFaults >= 0 ? QStringLiteral(", %1/%2 pages read by its thread").arg(alone.faults).arg(writerFaults)
                                         : QStringLiteral(", %1 pages read by its thread").arg(alone.faults);
+        r.note += writerCpuWait >= 0
+                      ? QStringLiteral(", %1/%2 ms waiting for a processor").arg(alone.cpuWaitMs, 0, 'f', 0).arg(writerCpuWait, 0, 'f', 0)
+                      : QStringLiteral(", %1 ms waiting for a processor").arg(alone.cpuWaitMs, 0, 'f', 0);
         if (!alone.disk.isEmpty())
             r.note += QStringLiteral(", alone ") + alone.disk;
         if (!writerDisk.isEmpty())
