@@ -64,23 +64,17 @@ entry::BoxFeed::Read periodRead(const QString& window, QLineEdit* from, QLineEdi
     from->setText(FormatDate(ls().FinYearFrom));
     to->setText(FormatDate(ls().FinYearTo));
     billDate->setText(FormatDate(QDate::currentDate()));
-    auto kept = std::make_shared<report_output::ReportSettingsStore::Period>();
-    return {[window, kept](Connection& cn) {
-                const auto period = report_output::ReportSettingsStore(cn).readPeriod(window);
-                if (period)
-                    *kept = *period;
-                return period.has_value();
-            },
-            [from = QPointer<QLineEdit>(from), to = QPointer<QLineEdit>(to), shownFrom = from->text(),
-             shownTo = to->text(), kept, read = std::move(read)] {
-                read();
-                if (!from || !to || from->text() != shownFrom || to->text() != shownTo)
-                    return; // typed meanwhile
-                if (kept->from.isValid())
-                    from->setText(FormatDate(kept->from));
-                if (kept->to.isValid())
-                    to->setText(FormatDate(kept->to));
-            }};
+    return report_output::keptPeriodRead(
+        window, [from = QPointer<QLineEdit>(from), to = QPointer<QLineEdit>(to), shownFrom = from->text(),
+                 shownTo = to->text(), read = std::move(read)](const report_output::ReportSettingsStore::Period& kept) {
+            read();
+            if (!from || !to || from->text() != shownFrom || to->text() != shownTo)
+                return; // typed meanwhile
+            if (kept.from.isValid())
+                from->setText(FormatDate(kept.from));
+            if (kept.to.isValid())
+                to->setText(FormatDate(kept.to));
+        });
 }
 
 void savePeriod(const QString& window, QLineEdit* from, QLineEdit* to)

@@ -1,7 +1,6 @@
 #include "ReportSettings.h"
 
 #include "core/Upgrades.h"
-#include "core/entry/BoxFeed.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
@@ -223,8 +222,6 @@ std::optional<ReportSettingsStore::Period> ReportSettingsStore::readPeriod(const
     const std::optional<ReportSettings> row = load(report);
     if (!row)
         return m_error.isEmpty() ? std::optional<Period>(Period{}) : std::nullopt;
-    if (!row->fromDate.isValid())
-        return Period{};
     return Period{row->fromDate, row->toDate};
 }
 
@@ -335,35 +332,41 @@ bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate
     return saved;
 }
 
+entry::BoxFeed::Read keptPeriodRead(const QString& report,
+                                    std::function<void(const ReportSettingsStore::Period& kept)> shown)
+{
+    auto kept = std::make_shared<ReportSettingsStore::Period>();
+    return {[report, kept](Connection& cn) {
+                const auto period = ReportSettingsStore(cn).readPeriod(report);
+                if (period)
+                    *kept = *period;
+                return period.has_value();
+            },
+            [kept, shown = std::move(shown)] { shown(*kept); }};
+}
+
 void readPeriodAsWindowOpens(entry::BoxFeed& boxes, const QString& report, const QDate& yearFrom, const QDate& yearTo,
                              std::function<void(const QDate& from, const QDate& to)> shown, bool headingSizes)
 {
-    auto kept = std::make_shared<ReportSettingsStore::Period>();
-    entry::BoxFeed::Read read;
-    read.read = [report, kept](Connection& cn) {
-        const auto period = ReportSettingsStore(cn).readPeriod(report);
-        if (period)
-            *kept = *period;
-        return period.has_value();
-    };
-    read.then = [report, yearFrom, yearTo, headingSizes, kept, shown = std::move(shown)] {
-        if (kept->from.isValid()) {
-            shown(kept->from, kept->to);
-            return;
-        }
-        // The row (or its period) made now, as the first opening made it.
-        shown(yearFrom, yearTo);
-        auto why = std::make_shared<QString>();
-        if (!platform::writeSetting(CnYear(), [report, yearFrom, yearTo, headingSizes, why](Connection& c) {
-                ReportSettingsStore store(c);
-                if (store.loadPeriod(report, yearFrom, yearTo, headingSizes))
-                    return true;
-                *why = store.error();
-                return false;
-            }))
-            Ui::MsgBox(*why, Ui::Icon::Critical);
-    };
-    boxes.start(CnYear(), {}, {read});
+    boxes.start(CnYear(), {},
+                {keptPeriodRead(report, [report, yearFrom, yearTo, headingSizes,
+                                         shown = std::move(shown)](const ReportSettingsStore::Period& kept) {
+                    if (kept.from.isValid()) {
+                        shown(kept.from, kept.to);
+                        return;
+                    }
+                    // The row (or its period) made now, as the first opening made it.
+                    shown(yearFrom, yearTo);
+                    auto why = std::make_shared<QString>();
+                    if (!platform::writeSetting(CnYear(), [report, yearFrom, yearTo, headingSizes, why](Connection& c) {
+                            ReportSettingsStore store(c);
+                            if (store.loadPeriod(report, yearFrom, yearTo, headingSizes))
+                                return true;
+                            *why = store.error();
+                            return false;
+                        }))
+                        Ui::MsgBox(*why, Ui::Icon::Critical);
+                })});
 }
 
 } // namespace report_output

@@ -4,6 +4,8 @@
 // options and the fonts of the five heading lines. The report window, the
 // grid report print dialog and the heading font window each create the row
 // with their own values when it is missing; a row is never deleted here.
+#include "core/entry/BoxFeed.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -12,9 +14,6 @@
 #include <optional>
 
 class Connection;
-namespace entry {
-class BoxFeed;
-}
 
 namespace report_output {
 
@@ -106,8 +105,8 @@ public:
     };
     std::optional<Period> loadPeriod(const QString& report, const QDate& yearFrom, const QDate& yearTo,
                                      bool headingSizes = true);
-    // The period as the row holds it, nothing written: `from` invalid when
-    // the row or its FromDate is missing. nullopt when the read failed.
+    // The period as the row holds it, nothing written: both invalid when
+    // there is no row. nullopt when the read failed.
     std::optional<Period> readPeriod(const QString& report);
     // The report window keeps its period (creating the row when missing).
     bool savePeriod(const QString& report, const QDate& from, const QDate& to);
@@ -142,6 +141,13 @@ private:
 // `error`, when it was made at once and failed.
 bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate& from, const QDate& to,
                               QString* error = nullptr);
+
+// The read of a window's kept period as it opens, one of the window's
+// opening reads (BoxFeed, on its own connection): `shown` is told on the
+// window's thread with the period as the row holds it (both dates invalid
+// when there is no row).
+entry::BoxFeed::Read keptPeriodRead(const QString& report,
+                                    std::function<void(const ReportSettingsStore::Period& kept)> shown);
 
 // A window's kept period read as it opens, on the read of `boxes` (its own
 // connection to the year's database, the window answering meanwhile):
