@@ -285,6 +285,7 @@ void TestEditedMeanwhile::gridMasters()
     QVERIFY(a && b);
     for (QWidget* w : {a.get(), b.get()})
         QVERIFY(qotest::showActive(w));
+    QVERIFY(WindowDriver::worksEnded()); // their rows are in
     auto* ga = WindowDriver(a.get()).find<Grid>(k.grid);
     auto* gb = WindowDriver(b.get()).find<Grid>(k.grid);
     QVERIFY(ga && gb);
@@ -293,6 +294,7 @@ void TestEditedMeanwhile::gridMasters()
         QVERIFY(WindowDriver::typeCell(g, g->fixedRows() + row, k.column, QString::fromLatin1(text)));
         m_ui.clear();
         QVERIFY(WindowDriver(w).press("cmdSave"));
+        QVERIFY(WindowDriver::worksEnded()); // shown again as stored
     };
 
     typeAndSave(a.get(), ga, 0, k.textA);
@@ -308,6 +310,7 @@ void TestEditedMeanwhile::gridMasters()
     // A window opened now shows both stations' entries.
     std::unique_ptr<QWidget> c(WindowRegistry::create(QLatin1String(k.window)));
     QVERIFY(c && qotest::showActive(c.get()));
+    QVERIFY(WindowDriver::worksEnded());
     QCOMPARE(column(WindowDriver(c.get()).find<Grid>(k.grid), k.column).mid(0, 2),
              QStringList({QString::fromLatin1(k.textA), QString::fromLatin1(k.textB2)}));
 }

@@ -12,13 +12,16 @@
 #include "billing/tax/SummaryBill.h"
 #include "billing/windows/frmBillGenCarting.h"
 #include "billing/windows/frmCSale.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "older_reports/stock/OlderStockWindows.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
+#include "report_output/settings/ReportSettings.h"
 #include "reports/framework/ReportWindow.h"
 
 #include <QComboBox>
@@ -625,8 +628,10 @@ void TestCartingRun::salesAccountHelp()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
-// The window shows at once while its sales accounts and its next number are
-// read (the read held after its first row): the clerk types the period, ticks
+// The window shows at once while its kept period, its sales accounts and its
+// next number are read (the read held after its first row; nothing read on
+// the window's thread): the clerk types the period over the financial year
+// shown, and it stays when the kept one comes in; the clerk ticks
 // the parties and types a first number meanwhile; O.K. then waits for the
 // boxes, saying so. Once they are in, the first account is chosen, the number
 // typed stays (the one proposed does not take its place), and the run bills
@@ -640,11 +645,21 @@ void TestCartingRun::opensWhileItsBoxesAreRead()
     QVERIFY2(threePartiesTrips(cn), qPrintable(cn.errorText()));
     AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
     Ui::ScriptedUi ui;
+    // A period kept from before: read with the boxes, a period typed meanwhile stays.
+    QVERIFY(report_output::ReportSettingsStore(cn).savePeriod(QStringLiteral("frmBillGenCarting"), QDate(2024, 5, 1),
+                                                              QDate(2024, 5, 31)));
     GridFeed::holdReadsAfter(1);
     const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    QStringList onItsThread;
+    for (Connection* c : {&CnMain(), &CnYear()})
+        c->setStatementObserver([&onItsThread](const QString& sql, const QVariantList&) { onItsThread << sql; });
     frmBillGenCarting w;
     qotest::WindowDriver d(&w);
     QVERIFY(d.show());
+    for (Connection* c : {&CnMain(), &CnYear()})
+        c->setStatementObserver({});
+    QVERIFY2(onItsThread.isEmpty(), qPrintable(onItsThread.join('\n')));
+    QCOMPARE(d.read("txtFDate"), FormatDate(ls().FinYearFrom));
     QCOMPARE(w.cmbPcodec->count(), 0);
     QCOMPARE(d.read("txtInvNo"), QString());
     QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
@@ -660,6 +675,8 @@ void TestCartingRun::opensWhileItsBoxesAreRead()
 
     GridFeed::holdReadsAfter(0);
     QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(d.read("txtFDate"), QStringLiteral("01-04-2024"));
+    QCOMPARE(d.read("txtTDate"), QStringLiteral("30-04-2024"));
     const QString said = ui.messages().join('\n');
     QVERIFY2(said.contains("Generate Successfully") && said.contains("R00007, R00008, R00009"), qPrintable(said));
     QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, PCodeC FROM CSAL ORDER BY Id"),

@@ -4,8 +4,11 @@
 // stations at once stored once; a failing save that keeps the old rows; the
 // terms kept in grid order; adding and deleting lines.
 #include "FailingInsert.h"
+#include "Keys.h"
+#include "ListReadFailure.h"
 #include "Stations.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "masters/listmasters/ListMasterRules.h"
@@ -61,6 +64,9 @@ std::unique_ptr<ListMasterWindow> openWindow(const QString& name)
     auto* list = qobject_cast<ListMasterWindow*>(w);
     if (!list)
         delete w;
+    // The list waited for, as the clerk waits to see it.
+    else if (!qotest::WindowDriver::worksEnded())
+        qWarning("the list was not read");
     return std::unique_ptr<ListMasterWindow>(list);
 }
 
@@ -115,6 +121,57 @@ private slots:
         QCOMPARE(listmaster::findDuplicate(marked, QStringLiteral("MORBI"), -1), 1);
         QCOMPARE(listmaster::findDuplicate(marked, QString::fromUtf8("\u200B"), -1), -1);
         QCOMPARE(listmaster::entriesToStore(entries), QStringList({"Rajkot", " Morbi ", "O'Neil"}));
+    }
+
+    // The list is read while the window answers: the opening runs no
+    // statement on the window's thread; until the list is in the grid takes
+    // no typing and Save writes nothing. A list that could not be read is
+    // told, and Save reads it again before anything is typed or saved.
+    void listComesWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void listComesWhileTheWindowAnswers()
+    {
+        QO_ENGINE_DB(db);
+        const ListKind& kind = listkinds::district();
+        QVERIFY(insertRows(db.main(), kind, {"Rajkot", "Amreli"}));
+        Ui::ScriptedUi ui;
+        QStringList onItsThread;
+        std::unique_ptr<QWidget> w;
+        {
+            qotest::ListReadFailure failing;
+            for (Connection* c : {&CnMain(), &CnYear()})
+                c->setStatementObserver([&onItsThread](const QString& sql, const QVariantList&) { onItsThread << sql; });
+            w.reset(WindowRegistry::create(QLatin1String(kind.window)));
+            QVERIFY(w && qotest::showActive(w.get()));
+            for (Connection* c : {&CnMain(), &CnYear()})
+                c->setStatementObserver({});
+            QVERIFY2(onItsThread.isEmpty(), qPrintable(onItsThread.join('\n')));
+            QVERIFY(qotest::WindowDriver::worksEnded());
+            QCOMPARE(ui.messages().size(), 1);
+            QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The list could not be read.")),
+                     qPrintable(ui.messages().join('\n')));
+            auto* g = qotest::WindowDriver(w.get()).find<Grid>(kind.gridName);
+            QVERIFY(g);
+            QVERIFY(gridEntries(g).join(QString()).isEmpty()); // nothing listed
+            // No typing into a list not read.
+            g->setFocus();
+            qotest::WindowDriver::type(QStringLiteral("Morbi"));
+            qotest::WindowDriver::key(Qt::Key_Return);
+            QVERIFY(!gridEntries(g).contains(QStringLiteral("Morbi")));
+            ui.clear();
+            failing.back();
+        }
+        QVERIFY(qotest::WindowDriver(w.get()).press("cmdSave"));
+        QVERIFY(qotest::WindowDriver::worksEnded());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n'))); // nothing saved
+        auto* g = qotest::WindowDriver(w.get()).find<Grid>(kind.gridName);
+        QCOMPARE(gridEntries(g).mid(0, 2), QStringList({"Amreli", "Rajkot"}));
+        QCOMPARE(tableRows(db.main(), kind.table, kind.column), QStringList({"Rajkot", "Amreli"}));
+        QVERIFY(qotest::WindowDriver::typeCell(g, g->appendEntryRow(), 0, QStringLiteral("Morbi")));
+        QVERIFY(qotest::WindowDriver(w.get()).press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList({QLatin1String(kind.savedText)}));
+        QStringList stored = tableRows(db.main(), kind.table, kind.column);
+        stored.sort();
+        QCOMPARE(stored, QStringList({"Amreli", "Morbi", "Rajkot"}));
     }
 
     // Each window: its caption, grid, heading, limit and table, the list read
@@ -176,6 +233,7 @@ private slots:
         QVERIFY(insertRows(db.main(), listkinds::terms(), {"Goods once sold"}));
         Ui::ScriptedUi ui;
         frmDistMast w;
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the list is in
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         Grid* g = w.grid();
@@ -209,6 +267,7 @@ private slots:
         // The terms take any line, repeated or not.
         ui.clear();
         frmTerms t;
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the list is in
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
         const int tr = t.grid()->appendEntryRow();
@@ -303,12 +362,14 @@ private slots:
                                    "Mid: subject to Rajkot jurisdiction", "Beta"};
         {
             frmTerms w;
+            QVERIFY(qotest::WindowDriver::worksEnded()); // the list is in
             setGridEntries(w.grid(), lines);
             w.cmdSave_Click();
         }
         const QStringList expected = {lines[0], lines[1], lines[3], lines[4]};
         QCOMPARE(tableRows(db.main(), "termss", "Term"), expected);
         frmTerms again;
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the list is in
         QCOMPARE(gridEntries(again.grid()), expected);
         QCOMPARE(ui.messages(), QStringList({"Terms saved successfully"}));
     }
@@ -319,6 +380,7 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         frmSSPMast w;
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the list is in
         Grid* g = w.grid();
         QCOMPARE(g->rows(), 1); // an empty table: the heading alone
         w.findChild<QPushButton*>(QStringLiteral("cmdSave"))->setFocus();

@@ -9,6 +9,7 @@
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "core/routines/Dates.h"
 #include "core/WindowRegistry.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -16,6 +17,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
+#include "report_output/settings/ReportSettings.h"
 #include "reports/ReportWindows.h"
 #include "reports/framework/ReportWindow.h"
 #include "tst_report_typing.h"
@@ -392,6 +394,83 @@ private slots:
         QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
         QCOMPARE(party->currentIndex(), 1);
         QCOMPARE(challans(*w->grid()), 4);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The period the window kept is read while the window answers, as its
+    // lists are: the opening runs no statement on the window's thread; until
+    // the period is in the boxes show the financial year, and a Detail
+    // pressed meanwhile waits for it ("Reading the lists", nothing shown),
+    // then shows the kept period's challans (2 May: challans 3 and 4).
+    void theKeptPeriodComesWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void theKeptPeriodComesWhileTheWindowAnswers()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        const QString key = QStringLiteral("rptWeightBridgeStatement");
+        QVERIFY(report_output::ReportSettingsStore(CnYear()).savePeriod(key, QDate(2024, 5, 2), QDate(2024, 5, 2)));
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+        Ui::ScriptedUi ui;
+        GridFeed::holdReadsAfter(1);
+        const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        QStringList onItsThread;
+        for (Connection* c : {&CnMain(), &CnYear()})
+            c->setStatementObserver([&onItsThread](const QString& sql, const QVariantList&) { onItsThread << sql; });
+        auto w = openReport(key);
+        for (Connection* c : {&CnMain(), &CnYear()})
+            c->setStatementObserver({});
+        QVERIFY(w);
+        QVERIFY2(onItsThread.isEmpty(), qPrintable(onItsThread.join('\n')));
+        auto* from = child<QLineEdit>(w.get(), "txtFDate");
+        QCOMPARE(from->text(), FormatDate(ls().FinYearFrom2.isValid() ? ls().FinYearFrom2 : QDate::currentDate()));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        auto* progress = child<QLabel>(w.get(), "lblProgress");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->text(), QStringLiteral("Reading the lists"));
+        QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
+
+        GridFeed::holdReadsAfter(0);
+        QVERIFY(WindowDriver::worksEnded());
+        QCOMPARE(from->text(), QStringLiteral("02-05-2024"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txtTDate")->text(), QStringLiteral("02-05-2024"));
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbParty"))), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(challans(*w->grid()), 2);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // A kept period that could not be read is told, and the window closed
+    // meanwhile keeps the period saved before (never the year it showed);
+    // opened again with the data answering, the window shows it.
+    void aPeriodNotReadKeepsTheOneSaved_data() { QO_ENGINE_DATA(); }
+    void aPeriodNotReadKeepsTheOneSaved()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        const QString key = QStringLiteral("rptWeightBridgeStatement");
+        QVERIFY(report_output::ReportSettingsStore(CnYear()).savePeriod(key, QDate(2024, 5, 2), QDate(2024, 5, 3)));
+        Ui::ScriptedUi ui;
+        {
+            qotest::ListReadFailure failing;
+            auto w = openReport(key);
+            QVERIFY(w);
+            QVERIFY(WindowDriver::worksEnded());
+            QVERIFY(!ui.messages().isEmpty());
+            QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The list could not be read.")),
+                     qPrintable(ui.messages().join('\n')));
+            QVERIFY(WindowDriver(w.get()).press("cmdExit"));
+            QVERIFY(WindowDriver::worksEnded());
+        }
+        const auto kept = report_output::ReportSettingsStore(CnYear()).readPeriod(key);
+        QVERIFY(kept);
+        QCOMPARE(kept->from, QDate(2024, 5, 2));
+        QCOMPARE(kept->to, QDate(2024, 5, 3));
+
+        ui.clear();
+        auto w = openReport(key);
+        QVERIFY(w);
+        QVERIFY(WindowDriver::worksEnded());
+        QCOMPARE(child<QLineEdit>(w.get(), "txtFDate")->text(), QStringLiteral("02-05-2024"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txtTDate")->text(), QStringLiteral("03-05-2024"));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 };

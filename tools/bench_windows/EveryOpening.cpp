@@ -25,11 +25,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace bench {
 
@@ -94,18 +96,47 @@ private:
     QStringList m_writes;
 };
 
+// The major page faults of the calling thread so far.
+long majorFaults()
+{
+    QFile f(QStringLiteral("/proc/thread-self/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = f.readAll();
+    // The fields past the command's closing bracket; majflt is the 12th field.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 9 ? fields[9].toLong() : 0;
+}
+
+// The time the calling thread has waited for a processor so far (ms): a
+// thread ready to run on a machine whose processors are all taken.
+double processorWaitMs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toDouble() / 1e6;
+}
+
 // One opening of the window: made, shown, its lists waited for, then its
 // events handled for a while more, as a clerk waits before typing.
 struct Opening {
     bool made = false;
     double openMs = -1, listsMs = -1, waitMs = -1;
     int statements = 0;
+    long faults = 0; // the window's thread's major page faults (a page read from the disk)
+    QString disk;    // what the window's thread waited for on the disk (DiskWaits)
+    double cpuWaitMs = 0; // the window's thread ready to run, waiting for a processor
     QStringList said, writes;
 };
 
 Opening openOnce(const QString& name, bool watchLonger)
 {
     Opening o;
+    const long faultsBefore = majorFaults();
+    const double cpuWaitBefore = processorWaitMs();
+    std::optional<DiskWaits> onDisk;
+    onDisk.emplace();
     OwnStatements own;
     const LongestWait wait;
     QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
@@ -132,6 +163,10 @@ Opening openOnce(const QString& name, bool watchLonger)
         o.waitMs = wait.ms();
     }
     o.writes = own.writes();
+    o.faults = majorFaults() - faultsBefore;
+    o.disk = onDisk->summary();
+    o.cpuWaitMs = processorWaitMs() - cpuWaitBefore;
+    onDisk.reset();
     delete w.data();
     QApplication::processEvents();
     return o;
@@ -140,7 +175,7 @@ Opening openOnce(const QString& name, bool watchLonger)
 bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
 {
     for (const QString& name : WindowRegistry::names()) {
-        if (leftOut(name))
+        if (leftOut(name) || (!cx.windows.isEmpty() && !cx.windows.contains(name, Qt::CaseInsensitive)))
             continue;
         if (cx.cold && !dropFileCache())
             return false;
@@ -152,6 +187,9 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
         r.openMs = alone.openMs;
         r.listsMs = alone.listsMs;
         r.waitMs = alone.waitMs;
+        long writerFaults = -1;
+        QString writerDisk;
+        double writerCpuWait = -1;
         if (cx.openOnly && !cx.writerFile.isEmpty()) {
             const DiskWriter writer(cx.writerFile);
             // The writer under way before the opening begins.
@@ -161,11 +199,25 @@ bool everyWindow(const WindowContext& cx, QList<WindowResult>* out)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (cx.cold && !dropFileCache())
                 return false;
-            r.waitWriterMs = openOnce(name, true).waitMs;
+            const Opening beside = openOnce(name, true);
+            r.waitWriterMs = beside.waitMs;
+            writerFaults = beside.faults;
+            writerDisk = beside.disk;
+            writerCpuWait = beside.cpuWaitMs;
         }
         if (!cx.openOnly && alone.statements == 0 && r.openMs <= 100 && r.listsMs < 0)
             continue;
         r.note = QStringLiteral("%1 statements on its thread").arg(alone.statements);
+        if (cx.openOnly)
+            r.note += writerFaults >= 0 ? QStringLiteral(", %1/%2 pages read by its thread").arg(alone.faults).arg(writerFaults)
+                                        : QStringLiteral(", %1 pages read by its thread").arg(alone.faults);
+        r.note += writerCpuWait >= 0
+                      ? QStringLiteral(", %1/%2 ms waiting for a processor").arg(alone.cpuWaitMs, 0, 'f', 0).arg(writerCpuWait, 0, 'f', 0)
+                      : QStringLiteral(", %1 ms waiting for a processor").arg(alone.cpuWaitMs, 0, 'f', 0);
+        if (!alone.disk.isEmpty())
+            r.note += QStringLiteral(", alone ") + alone.disk;
+        if (!writerDisk.isEmpty())
+            r.note += QStringLiteral(", beside the writer ") + writerDisk;
         if (!alone.writes.isEmpty())
             r.note += QStringLiteral(", %1 not reads (%2)").arg(alone.writes.size()).arg(alone.writes.mid(0, 3).join(QStringLiteral("; ")));
         if (!alone.said.isEmpty())

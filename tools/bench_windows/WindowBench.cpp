@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -40,6 +42,74 @@ LongestWait::LongestWait()
 }
 
 double LongestWait::ms() const { return std::max(m_longest, m_gap.nsecsElapsed() / 1e6); }
+
+struct DiskWaits::Shared {
+    std::atomic<bool> stop{false};
+    QMutex lock;
+    QHash<QString, int> seen; // looks that found the thread on the disk, by kernel function
+    int looks = 0;
+};
+
+DiskWaits::DiskWaits() : m_shared(std::make_shared<Shared>())
+{
+    const pid_t tid = ::gettid();
+    m_looker = std::thread([sh = m_shared, tid] {
+        const QByteArray dir = "/proc/self/task/" + QByteArray::number(tid) + '/';
+        const auto readAll = [](const QByteArray& path) {
+            QFile f(QString::fromLatin1(path));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        while (!sh->stop.load()) {
+            const QByteArray stat = readAll(dir + "stat");
+            const qsizetype close = stat.lastIndexOf(')');
+            if (close > 0 && close + 2 < stat.size() && stat.at(close + 2) == 'D') {
+                QString where;
+                // The first frame past the scheduler's and the waits' own.
+                for (const QByteArray& frame : readAll(dir + "stack").split('\n')) {
+                    const QByteArray name = frame.mid(frame.indexOf(']') + 2).split('+').value(0);
+                    if (name.isEmpty() || name.contains("schedule") || name.startsWith("io_") || name.contains("wait")
+                        || name.startsWith("__"))
+                        continue;
+                    where = QString::fromLatin1(name);
+                    break;
+                }
+                if (where.isEmpty())
+                    where = QString::fromLatin1(readAll(dir + "wchan"));
+                const QMutexLocker hold(&sh->lock);
+                ++sh->seen[where];
+            }
+            {
+                const QMutexLocker hold(&sh->lock);
+                ++sh->looks;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+}
+
+DiskWaits::~DiskWaits()
+{
+    m_shared->stop = true;
+    m_looker.join();
+}
+
+QString DiskWaits::summary() const
+{
+    const QMutexLocker hold(&m_shared->lock);
+    int total = 0;
+    QList<std::pair<int, QString>> by;
+    for (auto i = m_shared->seen.cbegin(); i != m_shared->seen.cend(); ++i) {
+        total += i.value();
+        by.append({i.value(), i.key()});
+    }
+    if (total == 0)
+        return {};
+    std::sort(by.begin(), by.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList parts;
+    for (qsizetype i = 0; i < by.size() && i < 3; ++i)
+        parts << QStringLiteral("%1 %2").arg(by[i].second).arg(by[i].first * 5);
+    return QStringLiteral("about %1 ms on the disk: %2").arg(total * 5).arg(parts.join(QStringLiteral(", ")));
+}
 
 DiskWriter::DiskWriter(const QString& file) : m_file(file)
 {

@@ -14,6 +14,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
+#include <thread>
 
 class Connection;
 class Grid;
@@ -33,6 +35,7 @@ struct WindowContext {
     bool cold = false;       // the system's file cache emptied before each window opens
     bool openOnly = false;   // the openings alone, no Detail
     QString writerFile;      // where the disk writer of the openings writes (beside the data)
+    QStringList windows;     // every window's opening: only these (empty: all)
 };
 
 // A case's line; a value below 0 is left blank.
@@ -217,6 +220,25 @@ private:
     QTimer m_tick;
     QElapsedTimer m_gap;
     double m_longest = 0;
+};
+
+// What the calling thread is blocked in while one of these lives: another
+// thread looks at it every 5 ms and counts the looks that find it waiting
+// on the disk (the state "D"), by the first kernel function of its stack
+// past the scheduler's (a page read for a fault, a file's read, a sync...),
+// so that an opening's wait is told by its cause. Reading a thread's kernel
+// stack needs root; without it the wait channel alone is counted.
+class DiskWaits {
+public:
+    DiskWaits();
+    ~DiskWaits();
+    // "N ms on the disk: function N, ..." (the three most seen), or empty.
+    QString summary() const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_looker;
 };
 
 // A program of its own beside the bench writing a file and syncing it to

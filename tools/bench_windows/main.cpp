@@ -19,6 +19,7 @@
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
 //                 [--only TEXT] [--runs N] [--keep DIR [--reuse]] [--dump DIR] [--cold] [--open]
+//                 [--windows LIST]
 //
 // --reuse measures the year a run with --keep left in DIR (its server
 // database too), as it is. --dump writes each report window's year into
@@ -31,6 +32,8 @@
 // opening (the wait column), and the same with a disk writer beside it (a
 // child writing and syncing a file in a loop beside the data: the wait+wr
 // column); the target: no wait over 0.2 s, alone or with the writer.
+// --windows names the windows every window's opening opens (all when not
+// given), so that a run beside the writer can be held short.
 // The lists column is when the lists a window reads while it answers were
 // filled, from the beginning of its opening.
 //
@@ -150,11 +153,11 @@ void printRuns(const QString& engine, const QList<QList<bench::WindowResult>>& r
 }
 
 bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump, bool cold,
-                   bool openOnly, int runs, const QString& writerFile)
+                   bool openOnly, int runs, const QString& writerFile, const QStringList& windows)
 {
     const LoginState& s = ls();
     const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold, openOnly,
-                                  openOnly ? writerFile : QString()};
+                                  openOnly ? writerFile : QString(), windows};
     bool ok = bench::prepareYear(cx);
     QList<QList<bench::WindowResult>> all;
     for (int run = 1; run <= runs; ++run) {
@@ -208,6 +211,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("engines"), QStringLiteral("Engines (default sqlite, and postgresql when a server is named)."),
                  QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
     p.addOption({QStringLiteral("only"), QStringLiteral("Only the cases whose name holds TEXT."), QStringLiteral("TEXT")});
+    p.addOption({QStringLiteral("windows"), QStringLiteral("Every window's opening: only the windows named (a comma list)."),
+                 QStringLiteral("LIST")});
     p.addOption({QStringLiteral("older"), QStringLiteral("Rows of the older table's year (default 1000000)."),
                  QStringLiteral("N"), QStringLiteral("1000000")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
@@ -281,7 +286,8 @@ int main(int argc, char** argv)
         if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump,
                            p.isSet(QStringLiteral("cold")), p.isSet(QStringLiteral("open")),
                            std::max(1, p.value(QStringLiteral("runs")).toInt()),
-                           QDir(base).filePath(QStringLiteral("disk-writer.bin"))))
+                           QDir(base).filePath(QStringLiteral("disk-writer.bin")),
+                           p.value(QStringLiteral("windows")).split(QLatin1Char(','), Qt::SkipEmptyParts)))
             ++failures;
         resetLoginState();
     }

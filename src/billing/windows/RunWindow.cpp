@@ -58,17 +58,23 @@ private:
 
 } // namespace
 
-void loadPeriod(const QString& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
+entry::BoxFeed::Read periodRead(const QString& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate,
+                                std::function<void()> read)
 {
     from->setText(FormatDate(ls().FinYearFrom));
     to->setText(FormatDate(ls().FinYearTo));
-    if (const auto s = report_output::ReportSettingsStore(CnYear()).load(window)) {
-        if (s->fromDate.isValid())
-            from->setText(FormatDate(s->fromDate));
-        if (s->toDate.isValid())
-            to->setText(FormatDate(s->toDate));
-    }
     billDate->setText(FormatDate(QDate::currentDate()));
+    return report_output::keptPeriodRead(
+        window, [from = QPointer<QLineEdit>(from), to = QPointer<QLineEdit>(to), shownFrom = from->text(),
+                 shownTo = to->text(), read = std::move(read)](const report_output::ReportSettingsStore::Period& kept) {
+            read();
+            if (!from || !to || from->text() != shownFrom || to->text() != shownTo)
+                return; // typed meanwhile
+            if (kept.from.isValid())
+                from->setText(FormatDate(kept.from));
+            if (kept.to.isValid())
+                to->setText(FormatDate(kept.to));
+        });
 }
 
 void savePeriod(const QString& window, QLineEdit* from, QLineEdit* to)
@@ -609,8 +615,11 @@ void RunWindow::showEvent(QShowEvent* e)
         return;
     m_loaded = true;
     QLineEdit noBillDate;
-    if (m_from && m_to)
-        runwindow::loadPeriod(objectName(), m_from, m_to, m_billDate ? m_billDate : &noBillDate);
+    if (m_from && m_to) {
+        m_periodComing = true;
+        m_openingReads << runwindow::periodRead(objectName(), m_from, m_to, m_billDate ? m_billDate : &noBillDate,
+                                                [this] { m_periodComing = false; });
+    }
     m_opening = true;
     firstShown();
     m_opening = false;
@@ -620,7 +629,7 @@ void RunWindow::showEvent(QShowEvent* e)
 
 void RunWindow::closeEvent(QCloseEvent* e)
 {
-    if (m_loaded && m_from && m_to)
+    if (m_loaded && !m_periodComing && m_from && m_to) // a period not yet read keeps the one saved before
         runwindow::savePeriod(objectName(), m_from, m_to);
     QDialog::closeEvent(e);
 }

@@ -36,8 +36,12 @@ class QWidget;
 
 namespace runwindow {
 
-// The financial year, then the period saved for the window; the bill date today.
-void loadPeriod(const QString& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate);
+// The financial year and the bill date today shown at once; the period
+// saved for the window read by the read returned (on the window's opening
+// reads) and shown over the year unless a date was typed meanwhile; `read`
+// told once it is in.
+entry::BoxFeed::Read periodRead(const QString& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate,
+                                std::function<void()> read);
 void savePeriod(const QString& window, QLineEdit* from, QLineEdit* to);
 // "Bill Date should be greater than equal to <to-date>" when the bill date is earlier.
 void warnBillDate(QLineEdit* billDate, QLineEdit* to);
@@ -212,6 +216,7 @@ private:
     bool m_numberTyped = false;
     entry::BoxFeed* m_boxes = nullptr;
     bool m_opening = false; // firstShown runs: what it asks is read after it
+    bool m_periodComing = false; // the saved period is being read as the window opens
     QList<entry::BoxFeed::List> m_openingLists;
     QList<entry::BoxFeed::Read> m_openingReads;
 };

@@ -3,7 +3,7 @@
 #include "ListKind.h"
 #include "ListMasterRules.h"
 #include "core/LoginState.h"
-#include "core/entry/ClsEntry.h"
+#include "core/entry/BoxFeed.h"
 #include "core/entry/Questions.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 ListMasterWindow::ListMasterWindow(const ListKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind)
 {
@@ -57,6 +59,7 @@ ListMasterWindow::ListMasterWindow(const ListKind& kind, QWidget* parent) : QDia
     connect(grdList, &Grid::beforeEdit, this, &ListMasterWindow::grid_BeforeEdit);
     connect(grdList, &Grid::validateEdit, this, &ListMasterWindow::grid_ValidateEdit);
 
+    m_boxes = new entry::BoxFeed(this);
     load();
 }
 
@@ -64,17 +67,32 @@ void ListMasterWindow::load()
 {
     grdList->setEditMaxLength(m_kind.maxLength);
     grdList->setRows(grdList->fixedRows());
-    // The list as stored, for the save to tell another station's save.
-    m_shown.setShape(listmaster::listShape(m_kind));
-    if (!m_shown.take(CnYear()))
-        m_shown.clear();
-    QStringList list;
-    if (!listmaster::loadList(CnYear(), m_kind, &list)) {
-        ClsEntry().GenerateErr(CnYear());
-        return;
-    }
-    for (const QString& e : list)
-        grdList->addRow({e});
+    // The list is read while the window answers; it is typed in and saved
+    // once it is in.
+    grdList->setEditable(false);
+    struct Read {
+        ShownRecord shown;
+        bool taken = false;
+        QStringList list;
+    };
+    auto read = std::make_shared<Read>();
+    m_boxes->start(CnYear(), {},
+                   {{[read, shape = listmaster::listShape(m_kind), &kind = m_kind](Connection& cn) {
+                         // The list as stored, for the save to tell another station's save.
+                         read->shown.setShape(shape);
+                         read->taken = read->shown.take(cn);
+                         return listmaster::loadList(cn, kind, &read->list);
+                     },
+                     [this, read] {
+                         m_shown = std::move(read->shown);
+                         if (!read->taken)
+                             m_shown.clear();
+                         // (An empty line the grid gave itself as it took the focus goes.)
+                         grdList->setRows(grdList->fixedRows());
+                         for (const QString& e : std::as_const(read->list))
+                             grdList->addRow({e});
+                         grdList->setEditable(true);
+                     }}});
 }
 
 QStringList ListMasterWindow::entries() const
@@ -115,6 +133,11 @@ void ListMasterWindow::grid_ValidateEdit(int row, int col, bool& cancel)
 
 void ListMasterWindow::cmdSave_Click()
 {
+    // Nothing to save before the list is in (one that failed is read again).
+    if (m_boxes->running() || m_boxes->failed()) {
+        m_boxes->whenRead({});
+        return;
+    }
     if (!grdList->finishEditing())
         return;
     if (!m_shown.saveOrTell(

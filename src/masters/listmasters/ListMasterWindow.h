@@ -1,7 +1,9 @@
 #pragma once
 // The window of a list master: one editable column of entries under a
 // heading, Save and Exit. Save replaces the table's rows by the grid's
-// non-blank lines; nothing is written before.
+// non-blank lines; nothing is written before. The list is read while the
+// window answers (BoxFeed): the grid takes typing, and Save acts, once it
+// is in.
 #include "core/entry/ShownRecord.h"
 
 #include <QDialog>
@@ -9,6 +11,9 @@
 
 class Grid;
 class QPushButton;
+namespace entry {
+class BoxFeed;
+}
 struct ListKind;
 
 class ListMasterWindow : public QDialog {
@@ -34,4 +39,5 @@ private:
     QPushButton* cmdSave;
     QPushButton* cmdExit;
     ShownRecord m_shown; // the list as loaded
+    entry::BoxFeed* m_boxes = nullptr; // the list's read as the window opens
 };

@@ -1,10 +1,12 @@
 #include "ReportSettings.h"
 
 #include "core/Upgrades.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 #include "platform/SettingWrites.h"
+#include "platform/Ui.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -215,6 +217,14 @@ std::optional<ReportSettingsStore::Period> ReportSettingsStore::loadPeriod(const
     return Period{row->fromDate, row->toDate};
 }
 
+std::optional<ReportSettingsStore::Period> ReportSettingsStore::readPeriod(const QString& report)
+{
+    const std::optional<ReportSettings> row = load(report);
+    if (!row)
+        return m_error.isEmpty() ? std::optional<Period>(Period{}) : std::nullopt;
+    return Period{row->fromDate, row->toDate};
+}
+
 bool ReportSettingsStore::savePeriod(const QString& report, const QDate& from, const QDate& to)
 {
     CreationValues v;
@@ -320,6 +330,43 @@ bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate
     if (!saved && error)
         *error = *why;
     return saved;
+}
+
+entry::BoxFeed::Read keptPeriodRead(const QString& report,
+                                    std::function<void(const ReportSettingsStore::Period& kept)> shown)
+{
+    auto kept = std::make_shared<ReportSettingsStore::Period>();
+    return {[report, kept](Connection& cn) {
+                const auto period = ReportSettingsStore(cn).readPeriod(report);
+                if (period)
+                    *kept = *period;
+                return period.has_value();
+            },
+            [kept, shown = std::move(shown)] { shown(*kept); }};
+}
+
+void readPeriodAsWindowOpens(entry::BoxFeed& boxes, const QString& report, const QDate& yearFrom, const QDate& yearTo,
+                             std::function<void(const QDate& from, const QDate& to)> shown, bool headingSizes)
+{
+    boxes.start(CnYear(), {},
+                {keptPeriodRead(report, [report, yearFrom, yearTo, headingSizes,
+                                         shown = std::move(shown)](const ReportSettingsStore::Period& kept) {
+                    if (kept.from.isValid()) {
+                        shown(kept.from, kept.to);
+                        return;
+                    }
+                    // The row (or its period) made now, as the first opening made it.
+                    shown(yearFrom, yearTo);
+                    auto why = std::make_shared<QString>();
+                    if (!platform::writeSetting(CnYear(), [report, yearFrom, yearTo, headingSizes, why](Connection& c) {
+                            ReportSettingsStore store(c);
+                            if (store.loadPeriod(report, yearFrom, yearTo, headingSizes))
+                                return true;
+                            *why = store.error();
+                            return false;
+                        }))
+                        Ui::MsgBox(*why, Ui::Icon::Critical);
+                })});
 }
 
 } // namespace report_output

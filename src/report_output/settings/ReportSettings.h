@@ -4,10 +4,13 @@
 // options and the fonts of the five heading lines. The report window, the
 // grid report print dialog and the heading font window each create the row
 // with their own values when it is missing; a row is never deleted here.
+#include "core/entry/BoxFeed.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -102,6 +105,9 @@ public:
     };
     std::optional<Period> loadPeriod(const QString& report, const QDate& yearFrom, const QDate& yearTo,
                                      bool headingSizes = true);
+    // The period as the row holds it, nothing written: both invalid when
+    // there is no row. nullopt when the read failed.
+    std::optional<Period> readPeriod(const QString& report);
     // The report window keeps its period (creating the row when missing).
     bool savePeriod(const QString& report, const QDate& from, const QDate& to);
     // The print dialog keeps its options and the moment of the save; the row
@@ -135,5 +141,23 @@ private:
 // `error`, when it was made at once and failed.
 bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate& from, const QDate& to,
                               QString* error = nullptr);
+
+// The read of a window's kept period as it opens, one of the window's
+// opening reads (BoxFeed, on its own connection): `shown` is told on the
+// window's thread with the period as the row holds it (both dates invalid
+// when there is no row).
+entry::BoxFeed::Read keptPeriodRead(const QString& report,
+                                    std::function<void(const ReportSettingsStore::Period& kept)> shown);
+
+// A window's kept period read as it opens, on the read of `boxes` (its own
+// connection to the year's database, the window answering meanwhile):
+// `shown` is told on the window's thread with the period kept, or with the
+// financial year when the row or its period is missing, in which case the
+// row is made as loadPeriod makes it (a setting's write: SettingWrites).
+// A read that failed is told by `boxes` and read again by its next start
+// or by what waits for it (BoxFeed::whenRead); `shown` waits for it.
+void readPeriodAsWindowOpens(entry::BoxFeed& boxes, const QString& report, const QDate& yearFrom, const QDate& yearTo,
+                             std::function<void(const QDate& from, const QDate& to)> shown,
+                             bool headingSizes = true);
 
 } // namespace report_output

@@ -361,28 +361,41 @@ void ReportWindow::load()
     const QDate today = QDate::currentDate();
     txtFDate->setText(FormatDate(s.FinYearFrom2.isValid() ? s.FinYearFrom2 : today));
     txtTDate->setText(FormatDate(s.FinYearTo2.isValid() ? s.FinYearTo2 : today));
-    if (m_desc.keepsPeriod && CnYear().isOpen()) {
-        report_output::ReportSettingsStore store(CnYear());
-        const auto period = store.loadPeriod(m_desc.key, s.FinYearFrom, s.FinYearTo, m_desc.periodHeadingSizes);
-        if (period) {
-            txtFDate->setText(FormatDate(period->from));
-            txtTDate->setText(FormatDate(period->to));
-        } else {
-            Ui::MsgBox(store.error(), Ui::Icon::Critical);
-        }
-    }
     for (const FilterDef& f : m_desc.filters)
         if (f.fill)
             m_openingLists.insert(f.name);
-    fillFilters([](const FilterDef&) { return true; }, 0);
-    if (dataConnection().isOpen())
-        m_controls->fillOpeningLists();
+    if (m_desc.keepsPeriod && CnYear().isOpen()) {
+        // The lists follow the period: they are read once it is in. A date
+        // typed meanwhile stays.
+        m_periodComing = true;
+        const QString shownFrom = txtFDate->text(), shownTo = txtTDate->text();
+        report_output::readPeriodAsWindowOpens(
+            *m_boxes, m_desc.key, s.FinYearFrom, s.FinYearTo,
+            [this, shownFrom, shownTo](const QDate& from, const QDate& to) {
+                m_periodComing = false;
+                if (txtFDate->text() == shownFrom && txtTDate->text() == shownTo) {
+                    txtFDate->setText(FormatDate(from));
+                    txtTDate->setText(FormatDate(to));
+                }
+                fillOpeningLists();
+            },
+            m_desc.periodHeadingSizes);
+    } else {
+        fillOpeningLists();
+    }
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
     if (!m_desc.openingHead.isEmpty())
         lblHead->setText(m_desc.openingHead);
     if (!m_desc.openingName.isEmpty())
         lblName->setText(m_desc.openingName);
     applyHeadingLook();
+}
+
+void ReportWindow::fillOpeningLists()
+{
+    fillFilters([](const FilterDef&) { return true; }, 0);
+    if (dataConnection().isOpen())
+        m_controls->fillOpeningLists();
 }
 
 void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party)
@@ -1012,7 +1025,8 @@ void ReportWindow::drillDown()
 
 void ReportWindow::savePeriod(bool tell)
 {
-    if (!m_desc.keepsPeriod || m_periodSaved || !m_loaded || !CnYear().isOpen())
+    // A period not yet read keeps the one saved before.
+    if (!m_desc.keepsPeriod || m_periodSaved || !m_loaded || m_periodComing || !CnYear().isOpen())
         return;
     m_periodSaved = true;
     const QDate from = ParseDate(txtFDate->text());

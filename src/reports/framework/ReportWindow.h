@@ -55,6 +55,8 @@ public:
     // The window's load: the period, the filter lists, the options. Runs on
     // the first show, or earlier when called.
     void load();
+    // The filter and tick lists read as the window opens (after its period).
+    void fillOpeningLists();
     // Detail: the period checked, the report built into the grid on the
     // window's long work (once the tick lists being read have every entry
     // in: the run reads their ticks). Returns at once; `then` is told, once
@@ -175,6 +177,7 @@ private:
     QString m_book;
     bool m_loaded = false;
     bool m_periodSaved = false;
+    bool m_periodComing = false; // the kept period is being read as the window opens
     std::function<void()> m_afterLists; // waits for the lists being read
     std::function<void()> m_listsNotRead; // told instead when they cannot be read
     // What each filter's box showed as its list began to be read (kept until
