@@ -1,6 +1,7 @@
 #include "GridModel.h"
 
 #include "GridAlign.h"
+#include "GridSnapshot.h"
 
 #include <QBrush>
 #include <QDate>
@@ -95,7 +96,11 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
     m_rows.resize(1); // the heading row
 }
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel()
+{
+    if (m_rows.size() > 1)
+        GridSnapshot::rowsFreed(int(m_rows.size()));
+}
 
 void GridModel::rowsChangedShape()
 {
