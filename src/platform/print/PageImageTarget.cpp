@@ -46,6 +46,7 @@ void PageImageTarget::letImageGo()
 {
     m_painter.reset();
     m_image = QImage();
+    m_drawn.shrink_to_fit();
 }
 
 // Every drawing kept, drawn again in its order with its own settings, each
