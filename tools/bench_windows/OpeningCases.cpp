@@ -364,107 +364,128 @@ bool draftPrint(const WindowContext&, QList<WindowResult>* out)
 }
 
 // The year's challans printed on pages and previewed from the print dialog,
-// and exported as a workbook, once each, as a clerk does it: the printer
-// chosen in the dialog's printer box is a stand-in the bench owns (the
-// machine's printers are never asked), its job written as a PDF file; the
-// preview window looked at until it has painted its first page, then closed
-// (its pages let go); the workbook written where the export dialog puts it.
-// Each from the press to the end of its work, the longest wait of the
-// window's events meanwhile.
-bool pagesAndExport(const WindowContext&, QList<WindowResult>* out)
+// and exported as a workbook, each a case of its own, as a clerk does it:
+// the printer chosen in the dialog's printer box is a stand-in the bench
+// owns (the machine's printers are never asked), its job written as a PDF
+// file; the preview window looked at until it has painted its first page,
+// then closed (its pages let go); the workbook written where the export
+// dialog puts it. Each from the press to the end of its work, the longest
+// wait of the window's events meanwhile.
+struct StandInPrinter {
+    QString name = QStringLiteral("Bench");
+    QTemporaryDir jobs;
+
+    StandInPrinter() { Printers::setStandIn({name}, name, jobs.path()); }
+    ~StandInPrinter() { Printers::setStandIn({}, {}); }
+    StandInPrinter(const StandInPrinter&) = delete;
+    StandInPrinter& operator=(const StandInPrinter&) = delete;
+
+    // The printer the dialog keeps for the list from an earlier run (a
+    // machine's printer, or "PDF") gives way to the stand-in, chosen in the
+    // box as the clerk chooses one.
+    bool choose(frmPrintOption& dialog) const
+    {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
+        const int i = box->findText(name);
+        if (i < 0) {
+            std::fprintf(stderr, "the print dialog does not list the bench's printer\n");
+            return false;
+        }
+        box->setCurrentIndex(i);
+        return true;
+    }
+};
+
+bool pagesPrinted(const WindowContext&, QList<WindowResult>* out)
 {
     Grid list;
     BareReading bare;
     if (!readChallanList(&list, &bare))
         return false;
-    const QString printer = QStringLiteral("Bench");
-    QTemporaryDir jobs;
-    Printers::setStandIn({printer}, printer, jobs.path());
-    const auto standInGoes = qScopeGuard([] { Printers::setStandIn({}, {}); });
-    // The printer the dialog keeps for the list from an earlier run (a
-    // machine's printer, or "PDF") gives way to the stand-in, chosen in the
-    // box as the clerk chooses one.
-    const auto choosePrinter = [&printer](frmPrintOption& dialog) {
-        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
-        const int i = box->findText(printer);
-        if (i < 0)
-            return false;
-        box->setCurrentIndex(i);
-        return true;
-    };
-    {
-        PrintDialog d(&list, false);
-        if (!choosePrinter(d.dialog)) {
-            std::fprintf(stderr, "the print dialog does not list the bench's printer\n");
-            return false;
-        }
-        auto* dialog = &d.dialog;
-        const OutputRun run = pressAndWait(d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint")),
-                                           [dialog] { return dialog->isVisible(); });
-        const QStringList files = QDir(jobs.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        if (files.isEmpty()) {
-            std::fprintf(stderr, "the pages were not printed\n");
-            return false;
-        }
-        out->append(outputLine(QStringLiteral("print"), list, bare, {run}, {d.openMs},
-                               QStringLiteral("%1 bytes of PDF")
-                                   .arg(QFileInfo(QDir(jobs.path()).filePath(files.first())).size())));
+    const StandInPrinter printer;
+    PrintDialog d(&list, false);
+    if (!printer.choose(d.dialog))
+        return false;
+    auto* dialog = &d.dialog;
+    const OutputRun run = pressAndWait(d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint")),
+                                       [dialog] { return dialog->isVisible(); });
+    const QStringList files = QDir(printer.jobs.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "the pages were not printed\n");
+        return false;
     }
-    {
-        PrintDialog d(&list, false);
-        if (!choosePrinter(d.dialog))
-            return false;
-        auto* preview = d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPreview"));
-        // The pages are composed inside the press, on the dialog's thread
-        // (its events handled between them), and the preview shown modally
-        // once they are in: looked at until its first page has painted,
-        // then closed.
-        Ui::ScriptedUi ui;
-        bool shown = false;
-        double shownMs = -1;
-        QElapsedTimer t;
-        ui.onModal([&](QWidget* w) {
-            w->show();
-            QApplication::processEvents();
-            shownMs = msSince(t);
-            shown = w->isVisible();
-            w->close();
-            return 0;
-        });
-        t.start();
-        const OutputRun run = pressAndWait(preview, [&d] { return d.dialog.findChild<work::LongWork*>()->running(); });
-        if (!shown) {
-            std::fprintf(stderr, "the preview was not shown: %s\n", qPrintable(ui.messages().join(QLatin1Char(' '))));
-            return false;
-        }
-        out->append(outputLine(QStringLiteral("preview"), list, bare, {run}, {d.openMs},
-                               QStringLiteral("its window shown %1 ms after the press").arg(shownMs, 0, 'f', 1)));
-    }
-    {
-        const auto opener = std::exchange(frmExport::openWorkbook(), [](const QString&) { return true; });
-        const auto openerBack = qScopeGuard([&opener] { frmExport::openWorkbook() = opener; });
-        contracts::GridOutputRequest request = listRequest(&list);
-        request.report = QStringLiteral("Bench challans");
-        const QString path = QDir(AppEnv::home()).filePath(QStringLiteral("Bench challans.xlsx"));
-        QFile::remove(path);
-        QElapsedTimer t;
-        t.start();
-        frmExport dialog;
-        dialog.take(request);
-        dialog.show();
+    out->append(outputLine(QStringLiteral("print"), list, bare, {run}, {d.openMs},
+                           QStringLiteral("%1 bytes of PDF")
+                               .arg(QFileInfo(QDir(printer.jobs.path()).filePath(files.first())).size())));
+    return true;
+}
+
+bool pagesPreviewed(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    BareReading bare;
+    if (!readChallanList(&list, &bare))
+        return false;
+    const StandInPrinter printer;
+    PrintDialog d(&list, false);
+    if (!printer.choose(d.dialog))
+        return false;
+    auto* preview = d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPreview"));
+    // The pages are composed inside the press, on the dialog's thread (its
+    // events handled between them), and the preview shown modally once they
+    // are in: looked at until its first page has painted, then closed.
+    Ui::ScriptedUi ui;
+    bool shown = false;
+    double shownMs = -1;
+    QElapsedTimer t;
+    ui.onModal([&](QWidget* w) {
+        w->show();
         QApplication::processEvents();
-        const double openMs = msSince(t);
-        const OutputRun run = pressAndWait(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")),
-                                           [&dialog] { return dialog.isVisible(); });
-        const qint64 bytes = QFileInfo(path).size();
-        QFile::remove(path);
-        if (bytes <= 0) {
-            std::fprintf(stderr, "the workbook was not written\n");
-            return false;
-        }
-        out->append(outputLine(QStringLiteral("export"), list, bare, {run}, {openMs},
-                               QStringLiteral("%1 bytes of workbook").arg(bytes)));
+        shownMs = msSince(t);
+        shown = w->isVisible();
+        w->close();
+        return 0;
+    });
+    t.start();
+    const OutputRun run = pressAndWait(preview, [&d] { return d.dialog.findChild<work::LongWork*>()->running(); });
+    if (!shown) {
+        std::fprintf(stderr, "the preview was not shown: %s\n", qPrintable(ui.messages().join(QLatin1Char(' '))));
+        return false;
     }
+    out->append(outputLine(QStringLiteral("preview"), list, bare, {run}, {d.openMs},
+                           QStringLiteral("its window shown %1 ms after the press").arg(shownMs, 0, 'f', 1)));
+    return true;
+}
+
+bool pagesExported(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    BareReading bare;
+    if (!readChallanList(&list, &bare))
+        return false;
+    const auto opener = std::exchange(frmExport::openWorkbook(), [](const QString&) { return true; });
+    const auto openerBack = qScopeGuard([&opener] { frmExport::openWorkbook() = opener; });
+    contracts::GridOutputRequest request = listRequest(&list);
+    request.report = QStringLiteral("Bench challans");
+    const QString path = QDir(AppEnv::home()).filePath(QStringLiteral("Bench challans.xlsx"));
+    QFile::remove(path);
+    QElapsedTimer t;
+    t.start();
+    frmExport dialog;
+    dialog.take(request);
+    dialog.show();
+    QApplication::processEvents();
+    const double openMs = msSince(t);
+    const OutputRun run = pressAndWait(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")),
+                                       [&dialog] { return dialog.isVisible(); });
+    const qint64 bytes = QFileInfo(path).size();
+    QFile::remove(path);
+    if (bytes <= 0) {
+        std::fprintf(stderr, "the workbook was not written\n");
+        return false;
+    }
+    out->append(outputLine(QStringLiteral("export"), list, bare, {run}, {openMs},
+                           QStringLiteral("%1 bytes of workbook").arg(bytes)));
     return true;
 }
 
@@ -543,7 +564,9 @@ QList<WindowCase> openingWindowCases(const WindowContext&)
         {QStringLiteral("frmDeskTop"), deskTop},
         {QStringLiteral("frmImportQuarryDataFromWeight"), importWindow},
         {QStringLiteral("frmPrintOption (draft)"), draftPrint},
-        {QStringLiteral("frmPrintOption (pages, preview) and frmExport"), pagesAndExport},
+        {QStringLiteral("frmPrintOption (pages printed)"), pagesPrinted},
+        {QStringLiteral("frmPrintOption (pages previewed)"), pagesPreviewed},
+        {QStringLiteral("frmExport (pages exported)"), pagesExported},
         {QStringLiteral("frmView (print)"), viewPrint},
     };
 }
