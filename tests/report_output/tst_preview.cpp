@@ -57,6 +57,7 @@ private slots:
     void threePagesOpenOnLast();
     void loadNewPageNeedsTheLastPage();
     void pagesKeepTheirDrawingAndSettings();
+    void turnedPagesLendTheirImages();
     void keys_data();
     void keys();
     void windowSeesKeysBeforeItsControls();
@@ -202,6 +203,22 @@ void tst_preview::pagesKeepTheirDrawingAndSettings()
     QCOMPARE(page->fillStyle(), 1);
     QCOMPARE(second->currentX(), 0.0);
     QCOMPARE(second->currentY(), 0.0);
+}
+
+void tst_preview::turnedPagesLendTheirImages()
+{
+    // A long preview takes no memory new to it for each page it turns: the
+    // image of the page turned past is the next page's (the same image, its
+    // serial number the high half of its cache key).
+    frmWinPreview w;
+    w.setSheetSize(kA4);
+    PreviewPage* page = w.PicPreview(0);
+    const qint64 first = page->image().cacheKey() >> 32;
+    QVERIFY(w.LoadNewPage(page));
+    QVERIFY(w.LoadNewPage(page));
+    QCOMPARE(page->index(), 2);
+    QCOMPARE(page->image().cacheKey() >> 32, first);
+    QVERIFY(!w.PicPreview(0)->holdsImage());
 }
 
 void tst_preview::keys_data()

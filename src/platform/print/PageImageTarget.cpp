@@ -2,6 +2,17 @@
 
 #include "platform/Colors.h"
 
+#include <utility>
+
+namespace {
+// The image a page let go last, taken by the next page of its size made on
+// the same thread: a long preview turns thousands of pages, and memory new
+// to the process for each (a few megabytes, given back at once) is cleared
+// page by page by the system, waiting behind whatever else of the process
+// takes or gives back memory meanwhile.
+thread_local QImage t_spare;
+} // namespace
+
 PageImageTarget::PageImageTarget(int dpi)
     : m_dpi(dpi > 0 ? dpi : 96)
 {
@@ -20,7 +31,10 @@ void PageImageTarget::makeImage() const
 {
     const int w = qMax(1, qRound(m_size.width() * m_dpi / 1440.0));
     const int h = qMax(1, qRound(m_size.height() * m_dpi / 1440.0));
-    m_image = QImage(w, h, QImage::Format_RGB32);
+    const QSize size(w, h);
+    // The page's own image is cleared again below.
+    if (m_image.size() != size || !m_image.isDetached())
+        m_image = t_spare.size() == size ? std::exchange(t_spare, QImage()) : QImage(size, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(m_dpi / 0.0254);
     m_image.setDotsPerMeterX(dotsPerMeter);
     m_image.setDotsPerMeterY(dotsPerMeter);
@@ -45,6 +59,8 @@ const QImage& PageImageTarget::image() const
 void PageImageTarget::letImageGo()
 {
     m_painter.reset();
+    if (!m_image.isNull() && m_image.isDetached())
+        t_spare = std::exchange(m_image, QImage());
     m_image = QImage();
     m_drawn.shrink_to_fit();
 }
