@@ -2,6 +2,7 @@
 
 #include "GridAlign.h"
 #include "GridSnapshot.h"
+#include "RowsFreedInParts.h"
 
 #include <QBrush>
 #include <QDate>
@@ -100,6 +101,7 @@ GridModel::~GridModel()
 {
     if (m_rows.size() > 1)
         GridSnapshot::rowsFreed(int(m_rows.size()));
+    grid_memory::freeInParts(m_rows);
 }
 
 void GridModel::rowsChangedShape()

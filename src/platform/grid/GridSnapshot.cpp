@@ -1,6 +1,7 @@
 #include "GridSnapshot.h"
 
 #include "Grid.h"
+#include "RowsFreedInParts.h"
 #include "platform/Colors.h"
 
 #include <QHeaderView>
@@ -23,8 +24,10 @@ std::function<void(int rows)> g_rowsFreedObserver; // under g_rowsFreedLock
 
 GridSnapshot::~GridSnapshot()
 {
-    if (!rows.isEmpty() && rows.isDetached())
-        rowsFreed(int(rows.size()));
+    if (rows.isEmpty() || !rows.isDetached())
+        return;
+    rowsFreed(int(rows.size()));
+    grid_memory::freeInParts(rows);
 }
 
 void GridSnapshot::rowsFreed(int rows)
