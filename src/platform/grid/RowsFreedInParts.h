@@ -22,16 +22,21 @@ inline bool offTheWindowsThread()
 }
 
 // Frees the rows of a container (QList, std::deque, std::vector) from its
-// end, `part` at a time; on the window's thread it leaves them to the
-// container's own end.
+// end, `part` rows at a time, pausing 2 ms after each millisecond of
+// freeing; on the window's thread it leaves them to the container's own end.
 template <class Rows>
-void freeInParts(Rows& rows, long long part = 4000)
+void freeInParts(Rows& rows, long long part = 256)
 {
     if (!offTheWindowsThread())
         return;
+    using Clock = std::chrono::steady_clock;
+    auto since = Clock::now();
     while (static_cast<long long>(rows.size()) > part) {
         rows.erase(std::prev(rows.end(), static_cast<std::ptrdiff_t>(part)), rows.end());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (Clock::now() - since >= std::chrono::milliseconds(1)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            since = Clock::now();
+        }
     }
 }
 
