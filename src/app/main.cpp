@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    HeapSettings::keepFreedMemory();
+    HeapSettings::setUp();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuarryOffice"));
     QApplication::setOrganizationName(QStringLiteral("QuarryOffice"));

@@ -6,10 +6,11 @@
 
 namespace HeapSettings {
 
-void keepFreedMemory()
+void setUp()
 {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

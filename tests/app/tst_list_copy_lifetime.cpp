@@ -4,6 +4,7 @@
 // the window's thread (a print, a preview), since freeing a year's rows
 // holds a thread for seconds. Each output is run from its dialog as a clerk
 // runs it; every snapshot's rows freed are noted with their thread.
+#include "FreedRows.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "platform/AppEnv.h"
@@ -32,32 +33,10 @@ using qotest::WindowDriver;
 
 constexpr int kRows = 3000;
 
-// Every snapshot's rows freed: how many, and whether on the window's thread.
-class FreedRows {
+// The list's copies freed so far, on the window's thread or off it.
+class FreedRows : public qotest::FreedRows {
 public:
-    FreedRows()
-    {
-        GridSnapshot::setRowsFreedObserver([this](int rows) {
-            const QMutexLocker lock(&m_lock);
-            m_freed.append({rows, QThread::currentThread() == QCoreApplication::instance()->thread()});
-        });
-    }
-    ~FreedRows() { GridSnapshot::setRowsFreedObserver({}); }
-
-    // The list's copies freed so far, on the window's thread or off it.
-    QList<int> listCopies(bool onWindowThread)
-    {
-        const QMutexLocker lock(&m_lock);
-        QList<int> out;
-        for (const auto& [rows, here] : m_freed)
-            if (rows >= kRows && here == onWindowThread)
-                out << rows;
-        return out;
-    }
-
-private:
-    QMutex m_lock;
-    QList<std::pair<int, bool>> m_freed;
+    QList<int> listCopies(bool onWindowThread) { return copies(kRows, onWindowThread); }
 };
 
 void fillList(Grid& grid)

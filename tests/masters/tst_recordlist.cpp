@@ -1,6 +1,7 @@
 // The record list window: opening on a query, the search by prefix and its
 // message, the hand-back of column 0, sorting, the printed copy and the
 // spreadsheet export read back from the file.
+#include "FreedRows.h"
 #include "HoldWork.h"
 #include "Keys.h"
 #include "PdfText.h"
@@ -593,6 +594,39 @@ private slots:
         QCOMPARE(lines.size(), kLongRows + 1);
         QCOMPARE(lines.last().value(1), QStringLiteral("Party %1").arg(kLongRows, 5, 10, QLatin1Char('0')));
         QCOMPARE(lines.last().value(4), QString());
+    }
+
+    // The printed copy of a long list is made apart from the window; the
+    // rows a copy holds as its print ends are let go off the window's
+    // thread: those of a print given up once the copy is made, and those
+    // the hidden copy kept from the print before.
+    void printCopiesGoOffTheWindowsThread_data() { QO_ENGINE_DATA(); }
+    void printCopiesGoOffTheWindowsThread()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(makeLongList(db.main(), kLongRows));
+        Ui::ScriptedUi ui;
+        auto w = open(QString::fromLatin1(kLongList));
+        QVERIFY(qotest::showActive(w.get()));
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
+        ui.onModal([](QWidget*) { return 0; });
+        qotest::FreedRows freed;
+        {
+            const qotest::HoldWork hold([](const QString& s, qint64) { return s == QLatin1String("Writing Master.txt"); },
+                                        [&] { qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExit")); });
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(qotest::GridOutputStandIn::taken(), 0);
+        QTRY_COMPARE(freed.copies(kLongRows, false), QList<int>{kLongRows + 1});
+        for (int print = 1; print <= 2; ++print) {
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
+            QCOMPARE(qotest::GridOutputStandIn::taken(), print);
+            QCOMPARE(w->printGrid()->rows(), kLongRows + 1);
+        }
+        QTRY_COMPARE(freed.copies(kLongRows, false), (QList<int>{kLongRows + 1, kLongRows + 1}));
+        QCOMPARE(freed.copies(kLongRows, true), QList<int>());
+        QVERIFY(ui.messages().isEmpty());
     }
 
     // The printed list turns a page only when a row follows: a list whose

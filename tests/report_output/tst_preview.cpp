@@ -57,6 +57,7 @@ private slots:
     void threePagesOpenOnLast();
     void loadNewPageNeedsTheLastPage();
     void pagesKeepTheirDrawingAndSettings();
+    void turnedPagesLendTheirImages();
     void keys_data();
     void keys();
     void windowSeesKeysBeforeItsControls();
@@ -173,6 +174,16 @@ void tst_preview::pagesKeepTheirDrawingAndSettings()
     PrintText(page, QStringLiteral("MINERAL DESPATCH"), 2, 11000, 0, 500, QStringLiteral("Courier New"), 14, true,
               false, false, 0);
     page->line(100, 1200, 11000, 1200);
+    // A filled box and a picture in settings of their own, the page's own
+    // set back after them.
+    page->setForeColor(0x000000FF);
+    page->setFillStyle(0);
+    page->line(200, 1500, 900, 1900, true);
+    QImage logo(12, 12, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    page->drawPicture(logo, 1200, 1500, 400, 400);
+    page->setForeColor(0x80000007);
+    page->setFillStyle(1);
     QVERIFY(page->image() != blank);
     const QImage firstDrawn = page->image();
 
@@ -183,9 +194,31 @@ void tst_preview::pagesKeepTheirDrawingAndSettings()
     QCOMPARE(second->foreColor(), page->foreColor());
     QCOMPARE(second->fontName(), page->fontName());
     QCOMPARE(second->image(), blank);        // a new page starts empty
-    QCOMPARE(page->image(), firstDrawn);     // and the first keeps its drawing
+    // The page turned past holds its drawing, not its image, and paints it
+    // again pixel for pixel when it is looked at, its settings as they were.
+    QVERIFY(!page->holdsImage());
+    QVERIFY(second->holdsImage());
+    QCOMPARE(page->image(), firstDrawn);
+    QCOMPARE(page->foreColor(), 0x80000007u);
+    QCOMPARE(page->fillStyle(), 1);
     QCOMPARE(second->currentX(), 0.0);
     QCOMPARE(second->currentY(), 0.0);
+}
+
+void tst_preview::turnedPagesLendTheirImages()
+{
+    // A long preview takes no memory new to it for each page it turns: the
+    // image of the page turned past is the next page's (the same image, its
+    // serial number the high half of its cache key).
+    frmWinPreview w;
+    w.setSheetSize(kA4);
+    PreviewPage* page = w.PicPreview(0);
+    const qint64 first = page->image().cacheKey() >> 32;
+    QVERIFY(w.LoadNewPage(page));
+    QVERIFY(w.LoadNewPage(page));
+    QCOMPARE(page->index(), 2);
+    QCOMPARE(page->image().cacheKey() >> 32, first);
+    QVERIFY(!w.PicPreview(0)->holdsImage());
 }
 
 void tst_preview::keys_data()

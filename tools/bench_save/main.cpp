@@ -409,7 +409,7 @@ ConnectionParams pgAdmin() { return bench::pgServerParams(QStringLiteral("postgr
 int main(int argc, char** argv)
 {
     // The heap as the program keeps it.
-    HeapSettings::keepFreedMemory();
+    HeapSettings::setUp();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -14,11 +14,13 @@
 //     window's thread, then the columns sized to them).
 //   - the year's challan list (as the challan window's View lists it)
 //     printed from the print dialog as draft text into a file, printed on
-//     pages (to a printer in place of the machine's), previewed, and
-//     exported as a workbook: the time from the press to the end of the
-//     work and the longest wait of the window's events from the press to
-//     that end (its open column the dialog's opening; the draft's with
-//     draft mode kept from before, the pitches then measured after it).
+//     pages (to a stand-in printer the bench owns, chosen in the dialog,
+//     its job a PDF file), previewed (the preview looked at, then closed),
+//     and exported as a workbook: the time from the press to the end of the
+//     work beside the bare read of the list's statement, and the longest
+//     wait of the window's events from the press to that end (its wait
+//     column; its open column the dialog's opening, the draft's with draft
+//     mode kept from before, the pitches then measured after it).
 #include "WindowBench.h"
 
 #include "core/LoginState.h"
@@ -40,6 +42,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -217,11 +220,23 @@ bool importWindow(const WindowContext& cx, QList<WindowResult>* out)
     return true;
 }
 
-// The year's challan list (as the challan window's View lists it), read once
-// for the print side's cases.
-bool readChallanList(Grid* list)
+SqlCond challanListQuery()
 {
-    const SqlCond challans = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+    return challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+}
+
+// The year's challan list (as the challan window's View lists it), read once
+// for the print side's cases, and its statement read bare beside it (best of
+// three): the least any print of those rows pays for them.
+bool readChallanList(Grid* list, BareReading* bare)
+{
+    const SqlCond challans = challanListQuery();
+    if (!readBare(CnYear(), {Statement{challans.sql, challans.values}}, 3, bare)) {
+        std::fprintf(stderr, "the challan list failed bare: %s\n", qPrintable(CnYear().errorText()));
+        return false;
+    }
+    if (!list)
+        return true;
     QSqlQuery q = CnYear().query(challans.sql, challans.values);
     if (!list->fill(q)) {
         std::fprintf(stderr, "the challan list could not be read: %s\n", qPrintable(CnYear().errorText()));
@@ -288,9 +303,10 @@ OutputRun pressAndWait(QPushButton* button, const std::function<bool()>& working
     return {msSince(t), wait.ms()};
 }
 
-// A line of the print side: the best time of its runs, the worst wait.
-WindowResult outputLine(const QString& what, const Grid& list, const QList<OutputRun>& runsDone,
-                        const QList<double>& opens, const QString& more)
+// A line of the print side: the best time of its runs beside the bare read
+// of the list's rows, the worst wait (its wait column too).
+WindowResult outputLine(const QString& what, const Grid& list, const BareReading& bare,
+                        const QList<OutputRun>& runsDone, const QList<double>& opens, const QString& more)
 {
     WindowResult r;
     r.window = QStringLiteral("year's challans: ") + what;
@@ -302,6 +318,8 @@ WindowResult outputLine(const QString& what, const Grid& list, const QList<Outpu
         longest = std::max(longest, o.longest);
     }
     r.yearMs = *std::min_element(times.begin(), times.end());
+    r.yearBareMs = bare.ms;
+    r.waitMs = longest;
     r.note = QStringLiteral("%1 rows%2; %3; the longest wait of the window's events from the press to the end %4 ms")
                  .arg(list.rows() - list.fixedRows())
                  .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + more)
@@ -317,7 +335,8 @@ WindowResult outputLine(const QString& what, const Grid& list, const QList<Outpu
 bool draftPrint(const WindowContext&, QList<WindowResult>* out)
 {
     Grid list;
-    if (!readChallanList(&list))
+    BareReading bare;
+    if (!readChallanList(&list, &bare))
         return false;
     QTemporaryDir dir;
     AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), QString()); // the file alone
@@ -339,70 +358,134 @@ bool draftPrint(const WindowContext&, QList<WindowResult>* out)
         std::fprintf(stderr, "the draft text was not written\n");
         return false;
     }
-    out->append(outputLine(QStringLiteral("draft"), list, done, opens,
+    out->append(outputLine(QStringLiteral("draft"), list, bare, done, opens,
                            QStringLiteral("%1 bytes; %2").arg(bytes).arg(runs("Print ready", readies))));
     return true;
 }
 
-// The year's challans printed on pages (a printer in place of the
-// machine's, its job written as a PDF file) and previewed from the print
-// dialog, and exported as a workbook: once each.
-bool pagesAndExport(const WindowContext&, QList<WindowResult>* out)
+// The year's challans printed on pages and previewed from the print dialog,
+// and exported as a workbook, each a case of its own, as a clerk does it:
+// the printer chosen in the dialog's printer box is a stand-in the bench
+// owns (the machine's printers are never asked), its job written as a PDF
+// file; the preview window looked at until it has painted its first page,
+// then closed (its pages let go); the workbook written where the export
+// dialog puts it. Each from the press to the end of its work, the longest
+// wait of the window's events meanwhile.
+struct StandInPrinter {
+    QString name = QStringLiteral("Bench");
+    QTemporaryDir jobs;
+
+    StandInPrinter() { Printers::setStandIn({name}, name, jobs.path()); }
+    ~StandInPrinter() { Printers::setStandIn({}, {}); }
+    StandInPrinter(const StandInPrinter&) = delete;
+    StandInPrinter& operator=(const StandInPrinter&) = delete;
+
+    // The printer the dialog keeps for the list from an earlier run (a
+    // machine's printer, or "PDF") gives way to the stand-in, chosen in the
+    // box as the clerk chooses one.
+    bool choose(frmPrintOption& dialog) const
+    {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
+        const int i = box->findText(name);
+        if (i < 0) {
+            std::fprintf(stderr, "the print dialog does not list the bench's printer\n");
+            return false;
+        }
+        box->setCurrentIndex(i);
+        return true;
+    }
+};
+
+bool pagesPrinted(const WindowContext&, QList<WindowResult>* out)
 {
     Grid list;
-    if (!readChallanList(&list))
+    BareReading bare;
+    if (!readChallanList(&list, &bare))
         return false;
-    QTemporaryDir jobs;
-    Printers::setStandIn({QStringLiteral("Bench")}, QStringLiteral("Bench"), jobs.path());
-    const auto standInGoes = qScopeGuard([] { Printers::setStandIn({}, {}); });
-    {
-        PrintDialog d(&list, false);
-        auto* dialog = &d.dialog;
-        const OutputRun run = pressAndWait(d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint")),
-                                           [dialog] { return dialog->isVisible(); });
-        const QStringList files = QDir(jobs.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        if (files.isEmpty()) {
-            std::fprintf(stderr, "the pages were not printed\n");
-            return false;
-        }
-        out->append(outputLine(QStringLiteral("print"), list, {run}, {d.openMs},
-                               QStringLiteral("%1 bytes of PDF")
-                                   .arg(QFileInfo(QDir(jobs.path()).filePath(files.first())).size())));
+    const StandInPrinter printer;
+    PrintDialog d(&list, false);
+    if (!printer.choose(d.dialog))
+        return false;
+    auto* dialog = &d.dialog;
+    const OutputRun run = pressAndWait(d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint")),
+                                       [dialog] { return dialog->isVisible(); });
+    const QStringList files = QDir(printer.jobs.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "the pages were not printed\n");
+        return false;
     }
-    {
-        PrintDialog d(&list, false);
-        auto* preview = d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPreview"));
-        // The pages are composed inside the press, on the dialog's thread
-        // (its events handled between them), and the preview shown
-        // modally (answered at once here).
-        const OutputRun run = pressAndWait(preview, [] { return false; });
-        out->append(outputLine(QStringLiteral("preview"), list, {run}, {d.openMs}, {}));
-    }
-    {
-        const auto opener = std::exchange(frmExport::openWorkbook(), [](const QString&) { return true; });
-        const auto openerBack = qScopeGuard([&opener] { frmExport::openWorkbook() = opener; });
-        contracts::GridOutputRequest request = listRequest(&list);
-        request.report = QStringLiteral("Bench challans");
-        const QString path = QDir(AppEnv::home()).filePath(QStringLiteral("Bench challans.xlsx"));
-        QFile::remove(path);
-        QElapsedTimer t;
-        t.start();
-        frmExport dialog;
-        dialog.take(request);
-        dialog.show();
+    out->append(outputLine(QStringLiteral("print"), list, bare, {run}, {d.openMs},
+                           QStringLiteral("%1 bytes of PDF")
+                               .arg(QFileInfo(QDir(printer.jobs.path()).filePath(files.first())).size())));
+    return true;
+}
+
+bool pagesPreviewed(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    BareReading bare;
+    if (!readChallanList(&list, &bare))
+        return false;
+    const StandInPrinter printer;
+    PrintDialog d(&list, false);
+    if (!printer.choose(d.dialog))
+        return false;
+    auto* preview = d.dialog.findChild<QPushButton*>(QStringLiteral("cmdPreview"));
+    // The pages are composed inside the press, on the dialog's thread (its
+    // events handled between them), and the preview shown modally once they
+    // are in: looked at until its first page has painted, then closed.
+    Ui::ScriptedUi ui;
+    bool shown = false;
+    double shownMs = -1;
+    QElapsedTimer t;
+    ui.onModal([&](QWidget* w) {
+        w->show();
         QApplication::processEvents();
-        const double openMs = msSince(t);
-        const OutputRun run = pressAndWait(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")),
-                                           [&dialog] { return dialog.isVisible(); });
-        const qint64 bytes = QFileInfo(path).size();
-        QFile::remove(path);
-        if (bytes <= 0) {
-            std::fprintf(stderr, "the workbook was not written\n");
-            return false;
-        }
-        out->append(outputLine(QStringLiteral("export"), list, {run}, {openMs},
-                               QStringLiteral("%1 bytes of workbook").arg(bytes)));
+        shownMs = msSince(t);
+        shown = w->isVisible();
+        w->close();
+        return 0;
+    });
+    t.start();
+    const OutputRun run = pressAndWait(preview, [&d] { return d.dialog.findChild<work::LongWork*>()->running(); });
+    if (!shown) {
+        std::fprintf(stderr, "the preview was not shown: %s\n", qPrintable(ui.messages().join(QLatin1Char(' '))));
+        return false;
     }
+    out->append(outputLine(QStringLiteral("preview"), list, bare, {run}, {d.openMs},
+                           QStringLiteral("its window shown %1 ms after the press").arg(shownMs, 0, 'f', 1)));
+    return true;
+}
+
+bool pagesExported(const WindowContext&, QList<WindowResult>* out)
+{
+    Grid list;
+    BareReading bare;
+    if (!readChallanList(&list, &bare))
+        return false;
+    const auto opener = std::exchange(frmExport::openWorkbook(), [](const QString&) { return true; });
+    const auto openerBack = qScopeGuard([&opener] { frmExport::openWorkbook() = opener; });
+    contracts::GridOutputRequest request = listRequest(&list);
+    request.report = QStringLiteral("Bench challans");
+    const QString path = QDir(AppEnv::home()).filePath(QStringLiteral("Bench challans.xlsx"));
+    QFile::remove(path);
+    QElapsedTimer t;
+    t.start();
+    frmExport dialog;
+    dialog.take(request);
+    dialog.show();
+    QApplication::processEvents();
+    const double openMs = msSince(t);
+    const OutputRun run = pressAndWait(dialog.findChild<QPushButton*>(QStringLiteral("cmdExport")),
+                                       [&dialog] { return dialog.isVisible(); });
+    const qint64 bytes = QFileInfo(path).size();
+    QFile::remove(path);
+    if (bytes <= 0) {
+        std::fprintf(stderr, "the workbook was not written\n");
+        return false;
+    }
+    out->append(outputLine(QStringLiteral("export"), list, bare, {run}, {openMs},
+                           QStringLiteral("%1 bytes of workbook").arg(bytes)));
     return true;
 }
 
@@ -414,6 +497,9 @@ bool pagesAndExport(const WindowContext&, QList<WindowResult>* out)
 // dialog shown, the year's from the View's Print to the dialog's close.
 bool viewPrint(const WindowContext&, QList<WindowResult>* out)
 {
+    BareReading bare;
+    if (!readChallanList(nullptr, &bare))
+        return false;
     QTemporaryDir dir;
     AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), QString()); // the file alone
     AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), dir.filePath(QStringLiteral("Scan.Dat")));
@@ -423,7 +509,7 @@ bool viewPrint(const WindowContext&, QList<WindowResult>* out)
     });
     frmView view;
     RecordListRequest request;
-    request.Qry = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+    request.Qry = challanListQuery();
     request.Cn = &CnYear();
     request.ReturnField = QStringLiteral("ID");
     view.setRecordList(request);
@@ -465,7 +551,7 @@ bool viewPrint(const WindowContext&, QList<WindowResult>* out)
     }
     if (rows <= 0)
         return false;
-    out->append(outputLine(QStringLiteral("View's Print, draft"), *view.grid(), done, shown,
+    out->append(outputLine(QStringLiteral("View's Print, draft"), *view.grid(), bare, done, shown,
                            runs("Print ready", readies)));
     return true;
 }
@@ -478,7 +564,9 @@ QList<WindowCase> openingWindowCases(const WindowContext&)
         {QStringLiteral("frmDeskTop"), deskTop},
         {QStringLiteral("frmImportQuarryDataFromWeight"), importWindow},
         {QStringLiteral("frmPrintOption (draft)"), draftPrint},
-        {QStringLiteral("frmPrintOption (pages, preview) and frmExport"), pagesAndExport},
+        {QStringLiteral("frmPrintOption (pages printed)"), pagesPrinted},
+        {QStringLiteral("frmPrintOption (pages previewed)"), pagesPreviewed},
+        {QStringLiteral("frmExport (pages exported)"), pagesExported},
         {QStringLiteral("frmView (print)"), viewPrint},
     };
 }

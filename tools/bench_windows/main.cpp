@@ -94,10 +94,11 @@ struct Misses {
     void take(const bench::WindowResult& r)
     {
         if (std::max(r.waitMs, r.waitWriterMs) > 200)
-            wait << QStringLiteral("%1 (%2 ms, %3 ms with the writer)")
-                        .arg(r.window)
-                        .arg(r.waitMs, 0, 'f', 0)
-                        .arg(r.waitWriterMs, 0, 'f', 0);
+            wait << (r.waitWriterMs < 0 ? QStringLiteral("%1 (%2 ms)").arg(r.window).arg(r.waitMs, 0, 'f', 0)
+                                        : QStringLiteral("%1 (%2 ms, %3 ms with the writer)")
+                                              .arg(r.window)
+                                              .arg(r.waitMs, 0, 'f', 0)
+                                              .arg(r.waitWriterMs, 0, 'f', 0));
         if (r.openMs > 1000)
             open << QStringLiteral("%1 (%2 ms)").arg(r.window).arg(r.openMs, 0, 'f', 0);
         if (r.monthMs > 500)
@@ -112,7 +113,7 @@ struct Misses {
                         names.isEmpty() ? "none" : qPrintable(names.join(QStringLiteral(", "))));
         };
         line("opened in over a second", open);
-        line("the window's thread waited over 0.2 s as it opened", wait);
+        line("the window's thread waited over 0.2 s as it opened, or from a press to the end of its work", wait);
         line("a month's Detail over half a second", month);
         line("the year's Detail over 1.2 times its plain SQL", year);
     }

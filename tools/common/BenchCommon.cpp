@@ -29,7 +29,7 @@ void quietWindowNotes() { qInstallMessageHandler(quietMessages); }
 
 void prepareWindowProcess()
 {
-    HeapSettings::keepFreedMemory();
+    HeapSettings::setUp();
     quietWindowNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

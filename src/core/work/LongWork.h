@@ -146,6 +146,17 @@ void letGoApart(T&& value)
     static_assert(!std::is_lvalue_reference_v<T>, "what is let go is handed over whole (std::move)");
     letGoApart(std::shared_ptr<void>(std::make_shared<std::decay_t<T>>(std::forward<T>(value))));
 }
+// An object made on the window's thread for a work (a model of a year's rows
+// built apart) and held by nothing else, no parent and nothing connected:
+// taken from its thread here and freed as above.
+template <class T>
+    requires std::is_base_of_v<QObject, T>
+void letGoApart(std::shared_ptr<T>&& object)
+{
+    if (object)
+        object->moveToThread(nullptr);
+    letGoApart(std::shared_ptr<void>(std::move(object)));
+}
 
 class LongWork : public QObject {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -345,8 +346,10 @@ void frmView::print()
     // from the rows copied out, on the work's thread, into a model apart
     // that the hidden copy takes.
     auto shown = std::make_shared<ShownList>();
-    if (!readShown(*m_work, *m_grid, shown.get()))
+    if (!readShown(*m_work, *m_grid, shown.get())) {
+        work::letGoApart(std::move(shown)); // the rows copied before Cancel
         return;
+    }
     auto copy = std::make_shared<GridModel>();
     copy->copyShape(*m_grid->gridModel());
     struct Made {
@@ -370,12 +373,17 @@ void frmView::print()
                 return p.tell(QStringLiteral("Writing Master.txt"), done, total);
             });
         },
-        [this, copy, made](work::LongWork::Outcome outcome) {
+        [this, copy, made](work::LongWork::Outcome outcome) mutable {
+            // What the copy holds as this ends is let go apart, never here:
+            // the rows of a print given up, or, once swapped in, those the
+            // hidden copy held from an earlier print.
+            const auto letGo = qScopeGuard([&copy] { work::letGoApart(std::move(copy)); });
             if (outcome != work::LongWork::Outcome::Done)
                 return; // given up: no print window
             if (!made->saved)
                 Ui::MsgBox(QStringLiteral("Master.txt could not be written.\n") + made->error, Ui::Icon::Exclamation);
             m_list->gridModel()->swapContents(*copy);
+            work::letGoApart(std::move(copy));
             for (int c = 0; c < m_list->cols(); ++c) {
                 m_list->setColWidth(c, m_grid->colWidth(c));
                 m_list->setColHidden(c, c == 0 || m_list->textMatrix(0, c).isEmpty());
@@ -421,6 +429,7 @@ void frmView::exportList()
     // name chosen until it is whole.
     auto shown = std::make_shared<ShownList>();
     if (!readShown(*m_work, *m_grid, shown.get())) {
+        work::letGoApart(std::move(shown)); // the rows copied before Cancel
         Ui::MsgBox(contracts::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
                    QStringLiteral("Cancelled"));
         return;

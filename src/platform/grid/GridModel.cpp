@@ -1,6 +1,8 @@
 #include "GridModel.h"
 
 #include "GridAlign.h"
+#include "GridSnapshot.h"
+#include "RowsFreedInParts.h"
 
 #include <QBrush>
 #include <QDate>
@@ -95,7 +97,12 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
     m_rows.resize(1); // the heading row
 }
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel()
+{
+    if (m_rows.size() > 1)
+        GridSnapshot::rowsFreed(int(m_rows.size()));
+    grid_memory::freeInParts(m_rows);
+}
 
 void GridModel::rowsChangedShape()
 {

@@ -1,6 +1,7 @@
 #include "GridSnapshot.h"
 
 #include "Grid.h"
+#include "RowsFreedInParts.h"
 #include "platform/Colors.h"
 
 #include <QHeaderView>
@@ -23,11 +24,19 @@ std::function<void(int rows)> g_rowsFreedObserver; // under g_rowsFreedLock
 
 GridSnapshot::~GridSnapshot()
 {
-    if (!g_rowsFreedObserved.load(std::memory_order_acquire) || rows.isEmpty() || !rows.isDetached())
+    if (rows.isEmpty() || !rows.isDetached())
+        return;
+    rowsFreed(int(rows.size()));
+    grid_memory::freeInParts(rows);
+}
+
+void GridSnapshot::rowsFreed(int rows)
+{
+    if (!g_rowsFreedObserved.load(std::memory_order_acquire))
         return;
     const QMutexLocker lock(&g_rowsFreedLock);
     if (g_rowsFreedObserver)
-        g_rowsFreedObserver(int(rows.size()));
+        g_rowsFreedObserver(rows);
 }
 
 void GridSnapshot::setRowsFreedObserver(std::function<void(int rows)> observer)

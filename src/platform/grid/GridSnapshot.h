@@ -79,8 +79,10 @@ struct GridSnapshot {
 
     // Tests: told, on the thread that frees them, of the rows a snapshot
     // lets go of as it ends (the last copy holding them: a year's rows take
-    // seconds to free). Null takes it off.
+    // seconds to free), and of those a grid's model lets go of as it ends
+    // (rowsFreed). Null takes it off.
     static void setRowsFreedObserver(std::function<void(int rows)> observer);
+    static void rowsFreed(int rows);
 
     // The grid as it shows now.
     static GridSnapshot of(const Grid& grid);

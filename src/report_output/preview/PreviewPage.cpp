@@ -25,6 +25,13 @@ void PreviewPage::placeAt(double leftTwips, double topTwips)
     move(qRound(leftTwips * dpi() / 1440.0), qRound(topTwips * dpi() / 1440.0));
 }
 
+void PreviewPage::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (!visible)
+        letImageGo();
+}
+
 void PreviewPage::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);

@@ -1,7 +1,9 @@
 #pragma once
 // One page of the preview: a white surface that keeps what is drawn on it
 // and paints it whenever it is uncovered. It is a drawing target, so a layout
-// draws on it exactly as on the printer.
+// draws on it exactly as on the printer. A page hidden (one turned past)
+// lets its image go and keeps its drawing: a year's preview holds its pages
+// in a small part of the memory their images would take.
 #include "platform/print/PageImageTarget.h"
 
 #include <QWidget>
@@ -18,6 +20,7 @@ public:
     void placeAt(double leftTwips, double topTwips);
     double leftTwips() const { return m_left; }
     double topTwips() const { return m_top; }
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
