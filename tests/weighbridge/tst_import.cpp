@@ -191,12 +191,15 @@ constexpr int kInSecondPart = offlineimport::kPartRows + 200;
 
 QString weightId(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-bool seedParted()
+// `idsAgainst`: the local Ids run against the import order (the last
+// weighing written first), as a station's weighings entered late are.
+bool seedParted(bool idsAgainst = false)
 {
     if (!CnLocal().BeginTrans())
         return false;
     for (int i = 1; i <= kParted; ++i)
-        if (!addLocal({i, weightId(i), QDate(2025, 1, 10), QString::number(i), QStringLiteral("GJ03 P %1").arg(i)})) {
+        if (!addLocal({idsAgainst ? kParted + 1 - i : i, weightId(i), QDate(2025, 1, 10), QString::number(i),
+                       QStringLiteral("GJ03 P %1").arg(i)})) {
             CnLocal().RollbackTrans();
             return false;
         }
@@ -781,14 +784,25 @@ private slots:
     // A weighing the server refuses in the second part: the clerk is told
     // the server's error and how many were saved before it; the first part
     // stays saved, the second is rolled back, and once the server takes the
-    // weighing the next copy saves the rest, each once.
-    void refusedInALaterPart_data() { QO_ENGINE_DATA(); }
+    // weighing the next copy saves the rest, each once. Alike whether the
+    // local Ids follow the import order or run against it (the keys are
+    // given and the saved rows removed in the Ids' order).
+    void refusedInALaterPart_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("idsAgainst");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const bool against : {false, true})
+                QTest::addRow("%s, Ids %s", name, against ? "against the import order" : "in the import order")
+                    << int(engine) << against;
+    }
     void refusedInALaterPart()
     {
         QO_ENGINE_DB(db);
+        QFETCH(bool, idsAgainst);
         Ui::ScriptedUi ui;
         QVERIFY(seedServer(ls().YearCode));
-        QVERIFY(seedParted());
+        QVERIFY(seedParted(idsAgainst));
         const auto refuse = refuseOnServer(QStringLiteral("GJ03 P %1").arg(kInSecondPart));
         QVERIFY2(refuse->ok(), qPrintable(refuse->error()));
         frmImportQuarryDataFromWeight w;

@@ -12,7 +12,11 @@
 // half-way through a run: how long it took to stop, and whether every
 // weighing is then on the server once or still local.
 //
-//   bench_import [N] [E]     (default 10000 weighings, 100000 existing rows)
+//   bench_import [N] [E] [--only sqlite|postgresql] [--side library|window] [--runs R]
+//
+// (default 10000 weighings, 100000 existing rows, both engines, both sides,
+// best of 3 runs). --side library measures the bare SQL and the import;
+// --side window the bare SQL and the window, with Cancel half-way.
 //
 // The bare SQL and the import run on a thread of their own, as the window's
 // work does. Every run begins on the same year: the rows the run before
@@ -50,6 +54,14 @@
 namespace {
 
 const QString kYear = QStringLiteral("2425");
+
+// What a run measures (the command's options).
+struct Choice {
+    QString engine; // "" for both
+    bool library = true, window = true;
+    int runs = 3;
+};
+Choice choice;
 
 const char* kLocalInsert =
     "INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, VmCid, Placemid, MMid, PartyMid, PartyName, PlantMid, Imid, "
@@ -261,7 +273,7 @@ bool runWindow(const QString& label, Connection& server, Connection& local, int 
     ls().YearCode = kYear;
     bool ok = true;
     double best = 1e300, longestWait = 0;
-    for (int run = 0; run < 3 && ok; ++run) {
+    for (int run = 0; run < choice.runs && ok; ++run) {
         ok = fillLocal(local, n);
         const WindowRun r = importInWindow();
         ok = ok && r.ok && local.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() == 0
@@ -316,10 +328,12 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
             failed = server.errorText() + QLatin1Char(' ') + local.errorText();
             return;
         }
-        for (int run = 0; run < 3 && ok; ++run) {
+        for (int run = 0; run < choice.runs && ok; ++run) {
             ok = fillLocal(local, n);
             bare = std::min(bare, timed([&] { return bareCopy(server, local, existing + 1); }, &ok));
             ok = ok && clearCopied(server, existing);
+            if (!choice.library)
+                continue;
 
             ok = ok && fillLocal(local, n);
             import = std::min(import, timed([&] {
@@ -351,10 +365,12 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
     }
     std::printf("%-10s weighings %d, existing challans %d\n", qPrintable(label), n, existing);
     std::printf("  bare SQL (read, insert, delete) %10.1f ms\n", bare);
-    std::printf("  import                          %10.1f ms   ratio %.2f\n", import, import / bare);
-    std::printf("  of which the first serial       %10.1f ms\n", serial);
+    if (choice.library) {
+        std::printf("  import                          %10.1f ms   ratio %.2f\n", import, import / bare);
+        std::printf("  of which the first serial       %10.1f ms\n", serial);
+    }
     std::fflush(stdout);
-    return runWindow(label, server, local, n, existing, bare);
+    return !choice.window || runWindow(label, server, local, n, existing, bare);
 }
 
 } // namespace
@@ -364,8 +380,29 @@ int main(int argc, char** argv)
     bench::prepareWindowProcess();
     QApplication app(argc, argv);
     registerImportWindows();
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
-    const int existing = argc > 2 ? std::max(0, atoi(argv[2])) : 100000;
+    QStringList sizes;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i), value = args.value(i + 1);
+        if (a == QLatin1String("--only") && (value == QLatin1String("sqlite") || value == QLatin1String("postgresql")))
+            choice.engine = value;
+        else if (a == QLatin1String("--side") && (value == QLatin1String("library") || value == QLatin1String("window"))) {
+            choice.library = value == QLatin1String("library");
+            choice.window = !choice.library;
+        } else if (a == QLatin1String("--runs") && value.toInt() > 0)
+            choice.runs = value.toInt();
+        else if (!a.startsWith(QLatin1String("--"))) {
+            sizes << a;
+            continue;
+        } else {
+            std::fprintf(stderr, "usage: bench_import [N] [E] [--only sqlite|postgresql] [--side library|window] "
+                                 "[--runs R]\n");
+            return 2;
+        }
+        ++i;
+    }
+    const int n = !sizes.isEmpty() ? std::max(1, sizes.at(0).toInt()) : 10000;
+    const int existing = sizes.size() > 1 ? std::max(0, sizes.at(1).toInt()) : 100000;
     QTemporaryDir dir;
     int failures = 0;
     // The window reads Master.db of the data folder: a folder for each engine.
@@ -376,7 +413,7 @@ int main(int argc, char** argv)
         return folder + QStringLiteral("/Master.db");
     };
 
-    {
+    if (choice.engine != QLatin1String("postgresql")) {
         Connection server, local;
         ConnectionParams sp, lp;
         sp.database = dir.filePath(QStringLiteral("server.db"));
@@ -385,7 +422,7 @@ int main(int argc, char** argv)
             ++failures;
     }
 
-    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_import_"), [&](const QString& name) {
+    if (choice.engine != QLatin1String("sqlite") && !bench::onPgScratchDatabase(QStringLiteral("qo_bench_import_"), [&](const QString& name) {
             Connection server, local;
             ConnectionParams lp;
             lp.database = home(QStringLiteral("postgresql"));

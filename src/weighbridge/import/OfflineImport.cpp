@@ -186,17 +186,24 @@ QString importKey() { return QUuid::createUuid().toString(QUuid::Id128).left(28)
 
 // Gives every row this import files and that has none its key, committed in
 // Master.db before the server sees any: one statement a part's worth of
-// rows, all in one transaction (each page of the file written once, where a
-// part's rows lie all over it). False when a statement fails or the import
-// is stopped meanwhile (*stopped set): nothing is given then.
+// rows, all in one transaction, the rows taken in the order of their Ids (a
+// statement's rows then lie together in the file and each page of the table
+// is read and written once, where the import's order puts a part's rows all
+// over it). False when a statement fails or the import is stopped
+// meanwhile (*stopped set): nothing is given then.
 bool giveKeys(Connection& local, std::span<const LocalRow> rows, const ImportProgress& progress, bool* stopped)
 {
-    QVariantList ids;
+    std::vector<int> sorted;
     for (const LocalRow& r : rows)
         if (r.key.isEmpty() && r.stay == Stay::No)
-            ids << r.id;
-    if (ids.isEmpty())
+            sorted.push_back(r.id);
+    if (sorted.empty())
         return true;
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList ids;
+    ids.reserve(qsizetype(sorted.size()));
+    for (int id : sorted)
+        ids << id;
     const QString key = importKey();
     TransactionGuard tr(local);
     if (!tr.ok())
@@ -236,17 +243,24 @@ QVariantList serverValues(const LocalRow& r, int id, const QString& srno, const 
 }
 
 // Deletes exactly the rows whose keys the server now holds, in one
-// transaction, one statement a part's worth of rows: a row of those Ids
-// that holds one of their keys (a row written meanwhile under one of the
-// Ids holds none). The number of rows it was to delete, `*rowsDone`.
+// transaction, one statement a part's worth of rows taken in the order of
+// their Ids (as giveKeys): a row of those Ids that holds one of their keys
+// (a row written meanwhile under one of the Ids holds none). The number of
+// rows it was to delete, `*rowsDone`.
 bool deleteCopied(Connection& local, std::span<const LocalRow> rows, int* rowsDone)
 {
-    QVariantList ids, keys;
+    std::vector<const LocalRow*> done;
     for (const LocalRow& r : rows)
-        if (r.done) {
-            ids << r.id;
-            keys << r.key;
-        }
+        if (r.done)
+            done.push_back(&r);
+    std::sort(done.begin(), done.end(), [](const LocalRow* a, const LocalRow* b) { return a->id < b->id; });
+    QVariantList ids, keys;
+    ids.reserve(qsizetype(done.size()));
+    keys.reserve(qsizetype(done.size()));
+    for (const LocalRow* r : done) {
+        ids << r->id;
+        keys << r->key;
+    }
     *rowsDone = int(ids.size());
     if (ids.isEmpty())
         return true;
