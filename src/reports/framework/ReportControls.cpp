@@ -336,9 +336,17 @@ void ReportControls::whenFilled(std::function<void()> then, std::function<void()
 
 void ReportControls::fillOpeningLists()
 {
-    for (const Ticks& t : std::as_const(m_ticks))
-        if (!t.def->takenBy.isEmpty() || t.def->filledOnce)
-            fillList(t);
+    for (const Ticks& t : std::as_const(m_ticks)) {
+        if (t.def->takenBy.isEmpty() && !t.def->filledOnce)
+            continue;
+        // A list the clerk had read meanwhile (its box ticked before the
+        // window's kept period came in) stands, with its ticks, for the
+        // period it was read for.
+        const auto filled = m_filledFor.constFind(t.list);
+        if (filled != m_filledFor.cend() && (t.def->filledOnce || *filled == m_scope()))
+            continue;
+        fillList(t);
+    }
 }
 
 void ReportControls::fillPeriodLists()
