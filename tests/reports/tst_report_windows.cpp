@@ -4,6 +4,7 @@
 // leaving it as it was), a saved column design, the drill-down into the
 // challan window with the user's own rights, and Grid Format showing its
 // design at once.
+#include "FreedRows.h"
 #include "HoldWork.h"
 #include "Keys.h"
 #include "StandIns.h"
@@ -188,6 +189,30 @@ private slots:
             if (m->hasRowData(r))
                 passes << m->text(r, 3);
         QCOMPARE(passes, (QStringList{"1", "2", "00003", "10", "99", "100", "101", "1000", "1002"}));
+    }
+
+    // Detail pressed again: the rows shown before go off the window's thread.
+    void rowsShownBeforeGoOffTheWindowsThread()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(qotest::insertWeighing(CnYear(), {400 + i, QDate(2024, 5, 21), QString::number(500 + i), 11, 21,
+                                                      5.0, 5.0, 0.0}));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptRpGeneralRegister"));
+        QVERIFY(w);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        qotest::FreedRows freed;
+        for (int run = 0; run < 2; ++run) {
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+            QVERIFY(qotest::WindowDriver::worksEnded());
+        }
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QVERIFY(w->grid()->rows() > 300);
+        QTRY_VERIFY(!freed.copies(300, false).isEmpty());
+        QCOMPARE(freed.copies(300, true), QList<int>());
     }
 
     // The first opening shows the financial year; the period typed is kept

@@ -823,6 +823,11 @@ bool ReportWindow::showRows(DetailRead& read, GridModel& rows, const ReportRun& 
     WaitCursor wait;
     read.table.keepShown();
     grdReport->gridModel()->swapContents(rows);
+    // The rows shown before (a year's, at the next Detail) are let go on a
+    // thread of their own, never here.
+    auto before = std::make_shared<GridModel>();
+    before->swapContents(rows);
+    work::letGoApart(std::move(before));
     if (!read.table.madeColumns().isEmpty())
         applyColumns(read.table.madeColumns());
     bool ok = read.ok;
