@@ -137,7 +137,8 @@ std::map<QString, QString> readSheet(const QString& path)
 bool readAll(QWidget* w)
 {
     auto* word = w->findChild<QLabel*>(QStringLiteral("lblRead"));
-    return word && QTest::qWaitFor([word] { return word->isHidden(); });
+    // A wait, not a measure: a loaded machine's first server read may take seconds.
+    return word && QTest::qWaitFor([word] { return word->isHidden(); }, 60000);
 }
 
 QString excelSerial(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
@@ -627,6 +628,10 @@ private slots:
         QTRY_COMPARE(freed.copies(kLongRows, false), (QList<int>{kLongRows + 1, kLongRows + 1}));
         QCOMPARE(freed.copies(kLongRows, true), QList<int>());
         QVERIFY(ui.messages().isEmpty());
+        // The window gone: its list and the print's copy go off its thread too.
+        w.reset();
+        QTRY_COMPARE(freed.copies(kLongRows, false).size(), 4);
+        QCOMPARE(freed.copies(kLongRows, true), QList<int>());
     }
 
     // The printed list turns a page only when a row follows: a list whose

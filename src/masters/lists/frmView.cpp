@@ -145,7 +145,17 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
             [this](int row) { settleSearch(txtSearch->text(), row); });
 }
 
-frmView::~frmView() { m_reading->stop(); }
+frmView::~frmView()
+{
+    m_reading->stop();
+    // The list shown and the print's copy of it (a year's rows each) are let
+    // go on a thread of their own, never here.
+    for (Grid* g : {m_grid, m_list}) {
+        auto rows = std::make_shared<GridModel>();
+        rows->swapContents(*g->gridModel());
+        work::letGoApart(std::move(rows));
+    }
+}
 
 void frmView::done(int r)
 {
