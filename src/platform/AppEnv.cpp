@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 #include <QNetworkInterface>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
@@ -150,11 +153,147 @@ void writeServerSettings(const ServerSettings& v)
     QFile::setPermissions(path(QStringLiteral("Server.ini")), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-std::unique_ptr<QSettings> registry()
+namespace {
+// The settings as read from the file, for every thread. Opening a QSettings
+// looks the file up and reads it (on a busy disk, tens of milliseconds with
+// the names' cache cold), so it is done at the first read and at a write.
+struct ReadSettings {
+    QMutex mutex; // the fields below
+    QString file; // "" until read
+    QHash<QString, QVariant> values; // keyed as QSettings lists them
+};
+ReadSettings g_read;
+QMutex g_fileMutex; // the file read or written by one thread at a time
+
+QString registryFile() { return path(QStringLiteral("Registry.ini")); }
+
+// "/A//B/" is "A/B", as QSettings takes it.
+QString normalKey(QAnyStringView key)
 {
-    const QString file = path(QStringLiteral("Registry.ini"));
+    const QString given = key.toString();
+    QString out;
+    out.reserve(given.size());
+    for (const QChar c : given) {
+        if (c == QLatin1Char('/') && (out.isEmpty() || out.endsWith(QLatin1Char('/'))))
+            continue;
+        out += c;
+    }
+    if (out.endsWith(QLatin1Char('/')))
+        out.chop(1);
+    return out;
+}
+
+QHash<QString, QVariant> valuesOf(const QSettings& s)
+{
+    QHash<QString, QVariant> out;
+    for (const QString& key : s.allKeys())
+        out.insert(key, s.value(key));
+    return out;
+}
+
+void keepRead(const QString& file, QHash<QString, QVariant> values)
+{
+    const QMutexLocker lock(&g_read.mutex);
+    g_read.file = file;
+    g_read.values = std::move(values);
+}
+
+// Calls `look` on the values read from the file (read first, when it is
+// not yet or the data folder has changed).
+template <typename Look>
+auto lookAtRead(Look look)
+{
+    const QString file = registryFile();
+    {
+        const QMutexLocker lock(&g_read.mutex);
+        if (g_read.file == file)
+            return look(g_read.values);
+    }
+    {
+        const QMutexLocker fileLock(&g_fileMutex);
+        bool read = false;
+        {
+            const QMutexLocker lock(&g_read.mutex);
+            read = g_read.file == file;
+        }
+        if (!read) {
+            keepPrivate(file);
+            const QSettings s(file, QSettings::IniFormat);
+            keepRead(file, valuesOf(s));
+        }
+    }
+    const QMutexLocker lock(&g_read.mutex);
+    return look(g_read.values);
+}
+} // namespace
+
+QVariant Registry::value(QAnyStringView key, const QVariant& defaultValue) const
+{
+    const QString k = normalKey(key);
+    return lookAtRead([&](const QHash<QString, QVariant>& values) { return values.value(k, defaultValue); });
+}
+
+bool Registry::contains(QAnyStringView key) const
+{
+    const QString k = normalKey(key);
+    return lookAtRead([&](const QHash<QString, QVariant>& values) { return values.contains(k); });
+}
+
+bool Registry::holdsGroup(QAnyStringView group) const
+{
+    const QString g = normalKey(group);
+    const QString prefix = g + QLatin1Char('/');
+    return lookAtRead([&](const QHash<QString, QVariant>& values) {
+        if (g.isEmpty())
+            return !values.isEmpty();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (it.key().startsWith(prefix))
+                return true;
+        return false;
+    });
+}
+
+bool Registry::write(const QList<std::pair<QString, QVariant>>& values)
+{
+    const QMutexLocker fileLock(&g_fileMutex);
+    const QString file = registryFile();
+    // (A file of the clerk's own that others could read is made his alone
+    // first.) A file the clerk may not write is not touched.
     keepPrivate(file);
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    if (const QFileInfo fi(file); fi.exists() && !fi.isWritable())
+        return false;
+    QSettings s(file, QSettings::IniFormat);
+    QList<std::pair<QString, QVariant>> before;
+    for (const auto& [key, value] : values) {
+        before.append({key, s.contains(key) ? s.value(key) : QVariant()});
+        if (value.isValid())
+            s.setValue(key, value);
+        else
+            s.remove(key);
+    }
+    s.sync();
+    if (s.status() == QSettings::NoError) {
+        // What the file holds now, a change made to it by hand since it was
+        // read included.
+        keepRead(file, valuesOf(s));
+        return true;
+    }
+    // Not kept (no room left, the file or folder not writable): the values
+    // are set back in the settings' shared cache too, which the next
+    // QSettings of the file would read as kept.
+    for (const auto& [key, value] : before) {
+        if (value.isValid())
+            s.setValue(key, value);
+        else
+            s.remove(key);
+    }
+    return false;
+}
+
+Registry* registry()
+{
+    static Registry r;
+    return &r;
 }
 
 void forceInternet(std::optional<bool> v) { g_forced = v; }

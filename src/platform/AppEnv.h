@@ -1,11 +1,14 @@
 #pragma once
 // The data folder, the settings files in it, the internet test and the
 // single-instance guard.
-#include <QSettings>
+#include <QAnyStringView>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLockFile;
 
@@ -43,7 +46,33 @@ bool createPrivateFile(const QString& path);
 // belongs to the machine rather than to the company's databases. The file
 // is its owner's alone: one written by hand with wider permissions loses
 // them here, before anything is read or written.
-std::unique_ptr<QSettings> registry();
+//
+// The file is read once: at the first read of a setting (and again when the
+// data folder changes); every read after that is answered from what was
+// read, looking at no file, from any thread. A write goes to the file at
+// once and is synced before it returns, and from then on every thread reads
+// the new value; the file is read again as it is written, so that the
+// program goes on with what the file holds. A change made to the file by
+// hand while the program runs counts from the program's next start or its
+// next write of a setting.
+class Registry {
+public:
+    // Keys as QSettings takes them ("Group/Key").
+    QVariant value(QAnyStringView key, const QVariant& defaultValue = {}) const;
+    bool contains(QAnyStringView key) const;
+    // True when some setting lies under the group ("A/B" holds "A/B/C").
+    bool holdsGroup(QAnyStringView group) const;
+
+    // Writes the values into the file (an invalid QVariant removes its key,
+    // and a group's key everything under it). True when the file holds them;
+    // else what is read is left as it was (no value the file did not take is
+    // read back as if it were kept).
+    bool write(const QList<std::pair<QString, QVariant>>& values);
+    bool setValue(QAnyStringView key, const QVariant& value) { return write({{key.toString(), value}}); }
+    bool remove(QAnyStringView key) { return write({{key.toString(), QVariant()}}); }
+};
+
+Registry* registry();
 
 // True when a non-loopback interface is up and a default route exists. The
 // setting Internet/Force ("online" or "offline") or forceInternet() fixes it.

@@ -2,14 +2,13 @@
 
 #include "AppEnv.h"
 
-#include <QSettings>
 
 #include <algorithm>
 
 namespace platform {
 
 namespace {
-int secondsSetting(const QSettings& s, const char* key, int fallback)
+int secondsSetting(const AppEnv::Registry& s, const char* key, int fallback)
 {
     bool ok = false;
     const int v = s.value(QLatin1String(key)).toInt(&ok);

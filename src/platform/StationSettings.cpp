@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSettings>
 #include <QThread>
 
 #include <atomic>
@@ -89,35 +88,15 @@ bool refused(const QString& why)
 
 bool save(const QList<std::pair<QString, QVariant>>& values)
 {
-    // (Taken first: a file of the clerk's own that others could read is
-    // made his alone there.) A file the clerk may not write is not touched:
-    // a value set in the settings' shared cache would be read back as if it
-    // were kept.
-    const auto s = AppEnv::registry();
-    const QString why = registryProblem();
-    if (!why.isEmpty() && !QFileInfo(registryFile()).isWritable())
-        return refused(why);
-    QList<std::pair<QString, QVariant>> before;
-    for (const auto& [key, value] : values) {
-        before.append({key, s->contains(key) ? s->value(key) : QVariant()});
-        if (value.isValid())
-            s->setValue(key, value);
-        else
-            s->remove(key);
-    }
-    s->sync();
-    if (s->status() == QSettings::NoError) {
+    if (AppEnv::registry()->write(values)) {
         setSaveFailure({});
         return true;
     }
+    const QString why = registryProblem();
+    if (!why.isEmpty() && !QFileInfo(registryFile()).isWritable())
+        return refused(why);
     // Not kept (no room left, the folder not writable): the program goes on
     // with what the file holds.
-    for (const auto& [key, value] : before) {
-        if (value.isValid())
-            s->setValue(key, value);
-        else
-            s->remove(key);
-    }
     QString reason = AppEnv::probeWritable();
     if (reason.isEmpty())
         reason = QStringLiteral("the file cannot be written");

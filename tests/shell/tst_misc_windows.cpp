@@ -24,9 +24,7 @@ const QString kUnavailable = QStringLiteral("System Information Is Unavailable A
 
 void setRegistry(const QString& key, const QVariant& value)
 {
-    auto s = AppEnv::registry();
-    s->setValue(key, value);
-    s->sync();
+    AppEnv::registry()->setValue(key, value);
 }
 
 // A SQLite file with a table of n rows, the first half deleted again.

@@ -37,7 +37,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSettings>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -180,13 +179,11 @@ QString GetDefaultPrinterName()
 
 QString RegReadString(const QString& rootKey, const QString& subKey, const QString& valueName)
 {
-    const std::unique_ptr<QSettings> s = AppEnv::registry();
+    const AppEnv::Registry* const s = AppEnv::registry();
     const QString group = QString(rootKey + QLatin1Char('/') + subKey).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    s->beginGroup(group);
-    const bool keyExists = !s->allKeys().isEmpty();
-    if (!keyExists)
+    if (!s->holdsGroup(group))
         return QString();
-    const QVariant v = s->value(valueName);
+    const QVariant v = s->value(group + QLatin1Char('/') + valueName);
     if (!v.isValid() || v.typeId() != QMetaType::QString || v.toString().toLocal8Bit().size() > 255)
         return QStringLiteral("--Not String--");
     return v.toString();

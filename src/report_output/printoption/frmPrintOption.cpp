@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 using namespace report_output;

@@ -4,7 +4,6 @@
 #include "PortThread.h"
 #include "platform/AppEnv.h"
 
-#include <QSettings>
 #include <QThread>
 #include <algorithm>
 #include <limits>

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 
 frmMsCommPW::frmMsCommPW(QWidget* owner) : QDialog(owner)
 {
