@@ -4,6 +4,7 @@
 #include "invoicing/einvoice/EInvoiceAccount.h"
 #include "platform/AppEnv.h"
 #include "platform/HeapSettings.h"
+#include "platform/LocalZone.h"
 #include "platform/ProgramIcon.h"
 #include "shell/startup/StartUp.h"
 
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     HeapSettings::setUp();
+    LocalZone::readOnce();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuarryOffice"));
     QApplication::setOrganizationName(QStringLiteral("QuarryOffice"));

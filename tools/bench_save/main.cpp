@@ -41,6 +41,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/HeapSettings.h"
+#include "platform/LocalZone.h"
 #include "platform/Ui.h"
 #include "shell/setup/DataIni.h"
 #include "weighbridge/challan/ChallanLookups.h"
@@ -410,6 +411,7 @@ int main(int argc, char** argv)
 {
     // The heap as the program keeps it.
     HeapSettings::setUp();
+    LocalZone::readOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

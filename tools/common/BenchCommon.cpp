@@ -2,6 +2,7 @@
 
 #include "core/schema/Schema.h"
 #include "platform/HeapSettings.h"
+#include "platform/LocalZone.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ void quietWindowNotes() { qInstallMessageHandler(quietMessages); }
 void prepareWindowProcess()
 {
     HeapSettings::setUp();
+    LocalZone::readOnce();
     quietWindowNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -16,7 +16,8 @@ namespace bench {
 // benchmark: they are left out of its output; other messages are printed.
 void quietWindowNotes();
 // Before the QApplication of a benchmark that shows windows: the heap as
-// the program keeps it, the offscreen platform unless one is named, and
+// the program keeps it, the time zone read once as the program reads it, the
+// offscreen platform unless one is named, and
 // the platform's notes on every window shown kept off stderr.
 void prepareWindowProcess();
 
