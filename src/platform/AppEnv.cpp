@@ -28,6 +28,17 @@ namespace {
 QString g_home;
 std::optional<bool> g_forced;
 
+// The settings as read from the file, for every thread. Opening a QSettings
+// looks the file up and reads it (on a busy disk, tens of milliseconds with
+// the names' cache cold), so it is done at the first read and at a write.
+struct ReadSettings {
+    QMutex mutex; // the fields below
+    QString file; // "" until read
+    QHash<QString, QVariant> values; // keyed as QSettings lists them
+};
+ReadSettings g_read;
+QMutex g_fileMutex; // the file read or written by one thread at a time
+
 void initDefaultsResource()
 {
     static bool done = false;
@@ -43,6 +54,13 @@ void setHome(const QString& dir)
     // What the program writes, here and elsewhere, is its owner's alone.
     PrivateFiles::ownerOnlyFromNowOn();
     g_home = QDir(dir).absolutePath();
+    {
+        // The settings are read again from the folder taken (the same
+        // folder too: it may hold another file now).
+        const QMutexLocker lock(&g_read.mutex);
+        g_read.file.clear();
+        g_read.values.clear();
+    }
     if (!QFileInfo::exists(g_home) && QDir().mkpath(g_home))
         QFile::setPermissions(g_home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -154,17 +172,6 @@ void writeServerSettings(const ServerSettings& v)
 }
 
 namespace {
-// The settings as read from the file, for every thread. Opening a QSettings
-// looks the file up and reads it (on a busy disk, tens of milliseconds with
-// the names' cache cold), so it is done at the first read and at a write.
-struct ReadSettings {
-    QMutex mutex; // the fields below
-    QString file; // "" until read
-    QHash<QString, QVariant> values; // keyed as QSettings lists them
-};
-ReadSettings g_read;
-QMutex g_fileMutex; // the file read or written by one thread at a time
-
 QString registryFile() { return path(QStringLiteral("Registry.ini")); }
 
 // "/A//B/" is "A/B", as QSettings takes it.

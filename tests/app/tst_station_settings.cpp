@@ -161,6 +161,27 @@ private slots:
         QCOMPARE(inFile(key).toInt(), kWrites);
     }
 
+    // A data folder taken (the same one again too, its file written by hand
+    // meanwhile): its settings are read afresh.
+    void folderTakenReadsItsFile()
+    {
+        Home home;
+        const QString key = QStringLiteral("Lists/BatchRows");
+        QVERIFY(AppEnv::registry()->setValue(key, 7));
+        QCOMPARE(AppEnv::registry()->value(key).toInt(), 7);
+        {
+            QFile f(home.registry());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write("[Lists]\nBatchRows=99\n") > 0);
+        }
+        AppEnv::setHome(home.dir.path());
+        QCOMPARE(AppEnv::registry()->value(key).toInt(), 99);
+        Home other;
+        QVERIFY(!AppEnv::registry()->contains(key));
+        AppEnv::setHome(home.dir.path());
+        QCOMPARE(readOnThread(key).toInt(), 99);
+    }
+
     void fileNotThere_data()
     {
         QTest::addColumn<QString>("kind");
