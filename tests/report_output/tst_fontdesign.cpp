@@ -2,6 +2,7 @@
 // settings row, changed through the pop-up menu and the font dialog, stored
 // by Ok and left alone by Cancel, on each engine.
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "platform/Connection.h"
@@ -64,7 +65,7 @@ bool openOnStored(ReportSettingsStore& store, frmFontDesign& w)
         return false;
     w.Report = kReport;
     w.load();
-    return true;
+    return qotest::WindowDriver::worksEnded(); // the fonts kept are in
 }
 
 void closeMenu(const frmFontDesign& w)
@@ -100,6 +101,7 @@ private slots:
         frmFontDesign w;
         w.take({kReport, QStringLiteral("Sale Register"), QStringLiteral("From 01-04-2024 To 31-03-2025")});
         w.load();
+        QVERIFY(qotest::WindowDriver::worksEnded());
         QCOMPARE(w.windowTitle(), QStringLiteral("Format Font"));
         QCOMPARE(w.box(HeadingPart::Company)->text(), QStringLiteral("Test Stone Crusher"));
         QCOMPARE(w.box(HeadingPart::Address)->text(), QStringLiteral("Plot 4 GIDC"));
@@ -141,6 +143,7 @@ private slots:
         frmFontDesign w;
         w.Report = kReport;
         w.load();
+        QVERIFY(qotest::WindowDriver::worksEnded());
         w.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
         ReportSettingsStore store(db.main());
         const auto s = store.load(kReport);
@@ -235,6 +238,7 @@ private slots:
             if (!f)
                 return int(QDialog::Rejected);
             f->load();
+            qotest::WindowDriver::worksEnded(); // the fonts kept are in
             seenReport = f->Report;
             seenTitle = f->box(HeadingPart::Title)->text();
             f->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();

@@ -1,13 +1,16 @@
 // The dashboard: its three summaries of the ROYL sales of a period, the date
 // checks, the activation, the print buttons and the per-company rights.
+#include "ListReadFailure.h"
 #include "StandIns.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
 #include "shell/dashboard/DeskTopReports.h"
 #include "shell/dashboard/RuledGrid.h"
@@ -15,6 +18,8 @@
 #include "shell/utility/CompanyRights.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -23,6 +28,7 @@
 #include <QTest>
 
 using desktop::GridRule;
+using qotest::WindowDriver;
 
 namespace {
 const QDate kFrom(2024, 5, 1);
@@ -238,6 +244,7 @@ private slots:
         from->setText(QStringLiteral("01-05-2024"));
         to->setText(QStringLiteral("31-05-2024"));
         w.findChild<QToolButton*>(QStringLiteral("cmdDetails"))->click();
+        QVERIFY(WindowDriver::worksEnded());
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(g1->rows(), 5);
         QCOMPARE(g2->rows(), 5);
@@ -283,6 +290,7 @@ private slots:
         from->setText(FormatDate(today.addDays(-1)));
         to->setText(FormatDate(today));
         QVERIFY(w.FillDeskTopReports());
+        QVERIFY(WindowDriver::worksEnded());
         QCOMPARE(g1->textMatrix(1, 1), QStringLiteral("123463.500"));
         QVERIFY(showsWhole(g1, 1, 1));
         QVERIFY(showsWhole(g2, 1, 2));
@@ -290,6 +298,7 @@ private slots:
 
         from->setText(FormatDate(today));
         QVERIFY(w.FillDeskTopReports());
+        QVERIFY(WindowDriver::worksEnded());
         QCOMPARE(g2->textMatrix(1, 2), QStringLiteral("7.000"));
         QCOMPARE(g2->colWidthTwips(2), 870);
         QVERIFY(ui.messages().isEmpty());
@@ -312,6 +321,7 @@ private slots:
         auto* from = w->findChild<QLineEdit*>(QStringLiteral("txtFDate"));
         auto* g1 = w->findChild<RuledGrid*>(QStringLiteral("grdReport1"));
         QCOMPARE(from->text(), FormatDate(today));
+        QVERIFY(WindowDriver::worksEnded());
         QCOMPARE(g1->textMatrix(1, 0), QStringLiteral("Alpha"));
         QVERIFY(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
         // along the right-hand side of the main window
@@ -325,6 +335,7 @@ private slots:
         QVERIFY(ui.messages().isEmpty());
 
         QPointer<QMdiSubWindow> guard(sub);
+        QVERIFY(WindowDriver::worksEnded());
         w->findChild<QToolButton*>(QStringLiteral("cmdClose"))->click();
         QVERIFY(!w->isVisible());
         QVERIFY(!guard || !guard->isVisible());
@@ -348,6 +359,7 @@ private slots:
         w->show();
         QCoreApplication::processEvents();
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtFDate"))->text(), FormatDate(today));
+        QVERIFY(WindowDriver::worksEnded());
         QCOMPARE(w->findChild<RuledGrid*>(QStringLiteral("grdReport1"))->textMatrix(1, 0), QStringLiteral("Alpha"));
         QVERIFY(ui.messages().isEmpty());
     }
@@ -376,6 +388,138 @@ private slots:
         QCOMPARE(handed.grid->objectName(), grid);
         QCOMPARE(handed.report, QStringLiteral("frmDeskTop"));
         QCOMPARE(handed.title, QStringLiteral("From : 01-05-2024 To : 31-05-2024"));
+    }
+
+    // The figures are read on a connection of their own: neither the
+    // opening nor a refresh runs a statement on the window's thread. Until
+    // they are in, the window says so and answers, and a print waits for
+    // them: it prints the figures of the dates shown, not those before.
+    void theFiguresComeWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void theFiguresComeWhileTheWindowAnswers()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seed(db.main()));
+        ls().FinYearFrom = kFrom; // a year from May 2024 to today
+        ls().FinYearTo = QDate::currentDate().addDays(1);
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
+        Ui::ScriptedUi ui;
+        ui.onModal([](QWidget*) { return int(QDialog::Accepted); });
+        QStringList onItsThread;
+        const auto watch = [&onItsThread](bool on) {
+            for (Connection* c : {&CnMain(), &CnYear()})
+                c->setStatementObserver(on ? Connection::StatementObserver([&onItsThread](const QString& sql,
+                                                                                          const QVariantList&) {
+                    onItsThread << sql;
+                })
+                                           : Connection::StatementObserver());
+        };
+        GridFeed::holdReadsAfter(1);
+        const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        WorkArea area;
+        watch(true);
+        auto* desk = new frmDeskTop;
+        frmDeskTop& w = *desk;
+        QMdiSubWindow* sub = area.mdi->addSubWindow(desk);
+        sub->show();
+        area.mdi->setActiveSubWindow(nullptr);
+        area.mdi->setActiveSubWindow(sub);
+        QVERIFY(w.reading()); // today's, as it opens
+        auto* from = w.findChild<QLineEdit*>(QStringLiteral("txtFDate"));
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("txtTDate"));
+        QVERIFY(WindowDriver::fill(from, QStringLiteral("01-05-2024")));
+        QVERIFY(WindowDriver::fill(to, QStringLiteral("31-05-2024")));
+        QCOMPARE(from->text(), QStringLiteral("01-05-2024"));
+        QVERIFY(WindowDriver::click(w.findChild<QToolButton*>(QStringLiteral("cmdDetails"))));
+        watch(false);
+        QVERIFY2(onItsThread.isEmpty(), qPrintable(onItsThread.join('\n')));
+
+        auto* g1 = w.findChild<RuledGrid*>(QStringLiteral("grdReport1"));
+        auto* state = w.findChild<QLabel*>(QStringLiteral("lblFigures"));
+        QVERIFY(w.reading());
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->text(), QStringLiteral("Reading the figures..."));
+        QCOMPARE(g1->rows(), g1->fixedRows());
+        const int printed = qotest::GridOutputStandIn::taken();
+        QVERIFY(WindowDriver::click(w.findChild<QToolButton*>(QStringLiteral("cmdPrint1"))));
+        QCOMPARE(qotest::GridOutputStandIn::taken(), printed); // waits for the figures
+
+        GridFeed::holdReadsAfter(0);
+        QVERIFY(WindowDriver::worksEnded());
+        QTRY_COMPARE(qotest::GridOutputStandIn::taken(), printed + 1);
+        QCOMPARE(qotest::GridOutputStandIn::last().grid->objectName(), QStringLiteral("grdReport1"));
+        QCOMPARE(qotest::GridOutputStandIn::last().title, QStringLiteral("From : 01-05-2024 To : 31-05-2024"));
+        QCOMPARE(g1->rows(), 5);
+        QCOMPARE(g1->textMatrix(1, 0), QStringLiteral("Alpha"));
+        QCOMPARE(w.findChild<RuledGrid*>(QStringLiteral("grdReport"))->rows(), 7);
+        QVERIFY(!state->isVisible());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // Figures that could not be read (a refresh, or a print waiting for
+    // them) are said to be so, the grids holding no figure of before; a
+    // print then prints nothing. The next refresh with the data answering
+    // reads them again.
+    void figuresNotReadAreSaidSo_data() { qotest::addListFailureRows("Print"); }
+    void figuresNotReadAreSaidSo()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, waiting);
+        qotest::TestDb db{qotest::Engine(engine)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(seed(db.main()));
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
+        Ui::ScriptedUi ui;
+        ui.onModal([](QWidget*) { return int(QDialog::Accepted); });
+        frmDeskTop w;
+        auto* from = w.findChild<QLineEdit*>(QStringLiteral("txtFDate"));
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("txtTDate"));
+        auto* g1 = w.findChild<RuledGrid*>(QStringLiteral("grdReport1"));
+        auto* g3 = w.findChild<RuledGrid*>(QStringLiteral("grdReport"));
+        auto* state = w.findChild<QLabel*>(QStringLiteral("lblFigures"));
+        from->setText(QStringLiteral("01-05-2024"));
+        to->setText(QStringLiteral("31-05-2024"));
+        QVERIFY(w.FillDeskTopReports());
+        QVERIFY(WindowDriver::worksEnded());
+        QCOMPARE(g1->rows(), 5);
+
+        const int printed = qotest::GridOutputStandIn::taken();
+        {
+            qotest::ListReadFailure failing(waiting ? qotest::ListReadFailure::Start::Held
+                                                    : qotest::ListReadFailure::Start::Failing);
+            from->setText(QStringLiteral("12-05-2024"));
+            QVERIFY(w.FillDeskTopReports());
+            if (waiting) {
+                w.findChild<QToolButton*>(QStringLiteral("cmdPrint3"))->click();
+                failing.letGo();
+                QVERIFY(WindowDriver::worksEnded());
+                QCOMPARE(ui.messages().size(), 1);
+                QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The lists could not be read, so nothing was run.")),
+                         qPrintable(ui.messages().join('\n')));
+            } else {
+                QVERIFY(WindowDriver::worksEnded());
+                QCOMPARE(ui.messages().size(), 1);
+                QVERIFY2(ui.messages().first().startsWith(QStringLiteral("The list could not be read.")),
+                         qPrintable(ui.messages().join('\n')));
+            }
+            QVERIFY(!w.reading());
+            QCOMPARE(state->text(), QStringLiteral("The figures could not be read. Refresh to read them again."));
+            QVERIFY(!state->isHidden());
+            // no figure of the month before stands for those of the dates shown
+            QCOMPARE(g1->rows(), g1->fixedRows());
+            QCOMPARE(g3->rows(), g3->fixedRows());
+            QVERIFY(g1->rules().empty());
+            QCOMPARE(qotest::GridOutputStandIn::taken(), printed);
+        }
+
+        ui.clear();
+        w.findChild<QToolButton*>(QStringLiteral("cmdDetails"))->click();
+        QVERIFY(WindowDriver::worksEnded());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QVERIFY(state->isHidden());
+        // from the 12th: Alpha's 40mm, Beta's dust and Gamma's pass of nothing
+        QCOMPARE(g1->rows(), 5);
+        QCOMPARE(g3->rows(), 5);
+        QCOMPARE(g3->textMatrix(1, 0), QStringLiteral("103"));
     }
 
     void companyRights_data()

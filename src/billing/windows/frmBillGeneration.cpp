@@ -3,6 +3,7 @@
 #include "RunWindow.h"
 #include "billing/sales/BillGeneration.h"
 #include "core/LoginState.h"
+#include "core/entry/BoxFeed.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
@@ -161,8 +162,12 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     }
     outer->addLayout(buttons);
 
-    connect(cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    // Both take the period and the boxes read as the window opens: they
+    // wait for them (read again first when they failed), and run nothing
+    // when they cannot be read (told).
+    m_boxes = new entry::BoxFeed(this);
+    connect(cmdDetail, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { cmdDetail_Click(); }); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { cmdOk_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
     m_work = new work::LongWork(this);
     m_work->showOn(lblProgress, pb, cmdCancel);
@@ -201,39 +206,43 @@ void frmBillGeneration::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    txtFDate->setText(FormatDate(ls().FinYearFrom));
-    txtTDate->setText(FormatDate(ls().FinYearTo));
-    report_output::ReportSettingsStore store(CnYear());
-    if (const auto s = store.load(kWindow)) {
-        if (s->fromDate.isValid())
-            txtFDate->setText(FormatDate(s->fromDate));
-        if (s->toDate.isValid())
-            txtTDate->setText(FormatDate(s->toDate));
-    }
-    txtBillDate->setText(FormatDate(QDate::currentDate()));
-    ClsEntry().FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type")), true,
-                         QStringLiteral("Type"));
-    // The list opens on its second entry, as the window always has.
-    if (cmbType->count() > 1)
-        cmbType->setCurrentIndex(1);
+    m_periodComing = true;
+    const entry::BoxFeed::Shown began = entry::BoxFeed::shown(cmbType);
+    m_boxes->start(CnYear(),
+                   {{cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type")),
+                     QStringLiteral("Type"),
+                     [this, began](const entry::BoxFeed::Shown& before) {
+                         if (before != began)
+                             entry::BoxFeed::keepText(cmbType, before); // chosen or typed meanwhile
+                         else if (cmbType->count() > 1)
+                             cmbType->setCurrentIndex(1); // the list opens on its second entry, as it always has
+                     }}},
+                   {runwindow::periodRead(kWindow, txtFDate, txtTDate, txtBillDate, [this] { m_periodComing = false; })});
     showNextNumber();
 }
 
 void frmBillGeneration::closeEvent(QCloseEvent* e)
 {
-    const QDate from = ParseDate(txtFDate->text());
-    const QDate to = ParseDate(txtTDate->text());
-    if (m_loaded && from.isValid() && to.isValid())
-        report_output::savePeriodAsWindowCloses(CnYear(), kWindow, from, to);
+    if (m_loaded && !m_periodComing) // a period not yet read keeps the one saved before
+        runwindow::savePeriod(kWindow, txtFDate, txtTDate);
     QDialog::closeEvent(e);
 }
 
 void frmBillGeneration::showNextNumber()
 {
-    bool ok = false;
-    const int serial = sales::NextSerial(CnYear(), ls().YearCode, &ok);
-    txtInvno->setText(ok ? sales::BillNumber(ls().CompanyPrefix, serial) : QString());
     m_numberTyped = false;
+    auto proposed = std::make_shared<QString>();
+    m_boxes->start(CnYear(), {},
+                   {{[proposed, year = ls().YearCode, prefix = ls().CompanyPrefix](Connection& cn) {
+                         bool ok = false;
+                         const int serial = sales::NextSerial(cn, year, &ok);
+                         *proposed = ok ? sales::BillNumber(prefix, serial) : QString();
+                         return ok;
+                     },
+                     [this, proposed] {
+                         if (!m_numberTyped) // else typed while it was read
+                             txtInvno->setText(*proposed);
+                     }}});
 }
 
 void frmBillGeneration::tickAll()

@@ -10,9 +10,15 @@
 // before it is saved, and no bill is made then. The party list ("Get
 // Billing Party Name", and again after every run) is read the same way: the
 // window answers while a year's challans are looked through, Cancel stops
-// the read, and the list is filled when it ends.
+// the read, and the list is filled when it ends. The period kept, the tax
+// types and the number proposed are read as the window opens while it
+// answers (entry::BoxFeed): the party list and the run wait for them, and a
+// window closed before the period is in keeps the one saved before.
 #include <QDialog>
 
+namespace entry {
+class BoxFeed;
+}
 namespace work {
 class LongWork;
 }
@@ -62,6 +68,8 @@ private:
     void tickAll();
     bool mayGenerate();
     bool m_loaded = false;
+    bool m_periodComing = false; // the period kept not read yet
+    entry::BoxFeed* m_boxes = nullptr; // what the window reads while it answers
     bool m_numberTyped = false; // the clerk typed in the number box since it was proposed
     work::LongWork* m_work = nullptr; // the run, on a thread of its own
 };

@@ -134,6 +134,14 @@ bool BoxFeed::whenRead(std::function<void()> then, std::function<void()> notDone
     return false;
 }
 
+void BoxFeed::startAnew(Connection& station, QList<List> lists, QList<Read> reads)
+{
+    m_feed->stop();
+    m_read.reset();
+    m_failed.reset();
+    start(station, std::move(lists), std::move(reads));
+}
+
 void BoxFeed::start(Connection& station, QList<List> lists, QList<Read> reads)
 {
     auto read = std::make_shared<UnderWay>();

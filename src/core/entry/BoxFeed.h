@@ -81,6 +81,10 @@ public:
     };
     // The reads on the database of `station` (CnYear(), CnLocal()).
     void start(Connection& station, QList<List> lists, QList<Read> reads = {});
+    // The same, in the place of what was read before: a read under way is
+    // stopped and the lists and reads of one that failed forgotten, so that
+    // only these are read (what a window shows whole again at each refresh).
+    void startAnew(Connection& station, QList<List> lists, QList<Read> reads = {});
     bool running() const;
     // The last read failed and its lists have not been read since.
     bool failed() const { return m_failed != nullptr; }

@@ -2,7 +2,7 @@
 
 #include "HeadingFonts.h"
 #include "core/LoginState.h"
-#include "core/entry/WaitCursor.h"
+#include "core/entry/BoxFeed.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
@@ -80,7 +80,10 @@ frmFontDesign::frmFontDesign(QWidget* parent)
     for (QAction* a : {mnuBold, mnuItalic, mnuUnderline})
         a->setCheckable(true);
 
-    connect(cmdOk, &QPushButton::clicked, this, &frmFontDesign::okClicked);
+    // The fonts are stored whole: Ok waits for those kept (read again first
+    // when they failed), and stores nothing when they cannot be read.
+    m_read = new entry::BoxFeed(this);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { m_read->whenRead([this] { okClicked(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(mnuFontName, &QAction::triggered, this, [this] { chooseFont(m_focused); });
     connect(mnuBold, &QAction::triggered, this, [this](bool on) { setStyle(0, on); });
@@ -104,32 +107,30 @@ void frmFontDesign::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    std::optional<ReportSettings> row;
-    QString error;
-    {
-        WaitCursor busy;
-        ReportSettingsStore store(CnYear());
-        row = store.load(Report);
-        const LoginState& s = ls();
-        box(HeadingPart::Company)->setText(s.CompanyName);
-        box(HeadingPart::Address)->setText(s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2);
-        box(HeadingPart::Year)->setText(s.CurrentFinYear);
-        box(HeadingPart::Title)->setText(ReportTitle);
-        box(HeadingPart::Parameter)->setText(Parameter);
-        if (row) {
-            for (int p = 0; p < kHeadingParts; ++p) {
-                QLineEdit* b = m_boxes[size_t(p)];
-                b->setFont(headingBoxFont(b->font(), row->heading[size_t(p)]));
-                fitHeight(b);
-            }
-        }
-        error = store.error();
-    }
-    if (!error.isEmpty())
-        Ui::MsgBox(error, Ui::Icon::Critical);
+    const LoginState& s = ls();
+    box(HeadingPart::Company)->setText(s.CompanyName);
+    box(HeadingPart::Address)->setText(s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2);
+    box(HeadingPart::Year)->setText(s.CurrentFinYear);
+    box(HeadingPart::Title)->setText(ReportTitle);
+    box(HeadingPart::Parameter)->setText(Parameter);
     restack();
     for (QLineEdit* b : m_boxes)
         b->setCursorPosition(0);
+    std::array<QFont, kHeadingParts> shown;
+    for (int p = 0; p < kHeadingParts; ++p)
+        shown[size_t(p)] = m_boxes[size_t(p)]->font();
+    m_read->start(CnYear(), {}, {keptSettingsRead(Report, [this, shown](const std::optional<ReportSettings>& row) {
+                      if (!row)
+                          return;
+                      for (int p = 0; p < kHeadingParts; ++p) {
+                          QLineEdit* b = m_boxes[size_t(p)];
+                          if (b->font() != shown[size_t(p)])
+                              continue; // chosen meanwhile
+                          b->setFont(headingBoxFont(b->font(), row->heading[size_t(p)]));
+                          fitHeight(b);
+                      }
+                      restack();
+                  })});
 }
 
 // A box is as high as a line of the window's own font, whatever its own.

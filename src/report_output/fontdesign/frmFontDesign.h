@@ -5,7 +5,9 @@
 // (Ctrl+O or the pop-up menu's "Font") or its bold, italic and underline
 // through the pop-up menu (right mouse button); Ok stores the five fonts in
 // the report's settings row. The preview hands over the report key and its
-// heading texts and shows the window modally.
+// heading texts and shows the window modally. The fonts kept are read while
+// the window answers (entry::BoxFeed): a line whose font was changed
+// meanwhile keeps it, and Ok waits for them.
 #include "core/contracts/Contract.h"
 #include "report_output/settings/ReportSettings.h"
 
@@ -13,6 +15,9 @@
 #include <array>
 
 class QAction;
+namespace entry {
+class BoxFeed;
+}
 class QFontDialog;
 class QLineEdit;
 class QMenu;
@@ -44,8 +49,9 @@ public:
     QString ReportTitle;
     QString Parameter;
 
-    // Reads the report's row and fills the boxes; done by the first show, or
-    // called directly (a window that is not shown).
+    // Fills the boxes and reads the report's row, its fonts given to the
+    // boxes once it is in; done by the first show, or called directly (a
+    // window that is not shown).
     void load();
     // The box of a heading part.
     QLineEdit* box(report_output::HeadingPart p) const { return m_boxes[size_t(p)]; }
@@ -68,6 +74,7 @@ private:
     int px(double twips) const;
 
     bool m_loaded = false;
+    entry::BoxFeed* m_read = nullptr; // the fonts kept, read while the window answers
     int m_focused = 0;
     std::array<QLineEdit*, report_output::kHeadingParts> m_boxes{};
 

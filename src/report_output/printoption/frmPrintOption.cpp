@@ -3,6 +3,7 @@
 #include "PrintOptionRules.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/entry/BoxFeed.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
@@ -11,6 +12,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/SettingWrites.h"
 #include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -209,8 +211,11 @@ frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
         if (!on && chkDraftMode->isChecked())
             cmdPreview->setEnabled(true);
     });
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintOption::printClicked);
-    connect(cmdPreview, &QPushButton::clicked, this, &frmPrintOption::previewClicked);
+    // Both print with the options kept: they wait for them (read again
+    // first when they failed), and print nothing when they cannot be read.
+    m_boxes = new entry::BoxFeed(this);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { printClicked(); }); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { previewClicked(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -250,31 +255,51 @@ void frmPrintOption::firstShow()
 
 void frmPrintOption::loadSettings()
 {
-    Connection& cn = CnYear();
-    if (!cn.isOpen())
+    if (!CnYear().isOpen())
         return; // no settings row to keep: the boxes keep their defaults
-    ReportSettingsStore store(cn);
-    CreationValues v;
-    v.print.rowSaperate = chkRowSaperate->isChecked();
-    v.print.colSaperate = chkSaperate->isChecked();
-    v.print.lMargin = txtLMargin->text();
-    v.print.fontName = cmbFontName->currentText();
-    v.coCode = ls().CompanyCode;
-    v.yearId = ls().CurrentYearId;
-    if (!store.ensure(m_req.report, SettingsCreator::PrintDialog, v)) {
-        Ui::MsgBox(store.error(), Ui::Icon::Critical);
-        return;
-    }
-    const std::optional<ReportSettings> row = store.load(m_req.report);
-    if (!row)
-        return;
-    const PrintOptions& o = row->print;
+    m_settingsComing = true;
+    m_boxes->start(CnYear(), {},
+                   {keptSettingsRead(m_req.report, [this](const std::optional<ReportSettings>& row) {
+                       m_settingsComing = false;
+                       if (row) {
+                           applySettings(*row);
+                           return;
+                       }
+                       // The row made now with the boxes' states, as the first
+                       // opening makes it; what it holds then is shown.
+                       CreationValues v;
+                       v.print.rowSaperate = chkRowSaperate->isChecked();
+                       v.print.colSaperate = chkSaperate->isChecked();
+                       v.print.lMargin = txtLMargin->text();
+                       v.print.fontName = cmbFontName->currentText();
+                       v.coCode = ls().CompanyCode;
+                       v.yearId = ls().CurrentYearId;
+                       auto why = std::make_shared<QString>();
+                       if (!platform::writeSetting(CnYear(), [report = m_req.report, v, why](Connection& cn) {
+                               ReportSettingsStore store(cn);
+                               if (store.ensure(report, SettingsCreator::PrintDialog, v))
+                                   return true;
+                               *why = store.error();
+                               return false;
+                           })) {
+                           Ui::MsgBox(*why, Ui::Icon::Critical);
+                           return;
+                       }
+                       ReportSettings made;
+                       made.print = v.print;
+                       applySettings(made);
+                   })});
+}
+
+void frmPrintOption::applySettings(const ReportSettings& row)
+{
+    const PrintOptions& o = row.print;
     // The printer kept by its name; none kept, or one gone, leaves the
     // default proposed.
     restorePrinter(cmbPrinter, o.printerName);
     if (o.paperSize >= 0 && o.paperSize < cmbPaper->count())
         cmbPaper->setCurrentIndex(o.paperSize);
-    if (row->landscape())
+    if (row.landscape())
         optLandscape->setChecked(true);
     chkDraftMode->setChecked(o.draft);
     applyDraftMode();
@@ -348,7 +373,8 @@ void frmPrintOption::reject()
 
 void frmPrintOption::done(int r)
 {
-    saveSettings();
+    if (!m_settingsComing) // else the options kept stay as they were
+        saveSettings();
     StationSettings::save(QLatin1String(kTopMarginKey), txtTMargin->text());
     m_req.entries = {};
     QDialog::done(r);

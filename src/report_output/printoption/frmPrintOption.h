@@ -8,7 +8,9 @@
 // dot-matrix printer; Preview composes them into the preview window. While
 // the pages are laid out the dialog shows the page and how far the rows
 // have come, and goes on answering; Cancel then gives the job up (nothing
-// printed, no preview).
+// printed, no preview). The options kept are read while the dialog
+// answers (entry::BoxFeed): Print and Preview wait for them, and a dialog
+// closed before they are in keeps them as they were.
 #include "core/contracts/GridOutput.h"
 #include "report_output/request/GridReportRequest.h"
 
@@ -27,6 +29,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
+namespace entry {
+class BoxFeed;
+}
+namespace report_output {
+struct ReportSettings;
+}
 namespace work {
 class LongWork;
 }
@@ -58,6 +66,7 @@ private:
     void load();
     void firstShow();
     void loadSettings();
+    void applySettings(const report_output::ReportSettings& row);
     void saveSettings();
     void applyDraftMode();
     // The pitches that fit the draft paper's width, measured over every
@@ -85,6 +94,8 @@ private:
     bool m_loaded = false;
     bool m_shown = false;
     bool m_printFromPreview = false;
+    bool m_settingsComing = false; // the options kept not read yet
+    entry::BoxFeed* m_boxes = nullptr;
 
     QGroupBox* fraPrint;
     QComboBox* cmbPrinter;

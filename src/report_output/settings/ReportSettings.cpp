@@ -345,6 +345,31 @@ entry::BoxFeed::Read keptPeriodRead(const QString& report,
             [kept, shown = std::move(shown)] { shown(*kept); }};
 }
 
+entry::BoxFeed::Read keptSettingsRead(const QString& report,
+                                      std::function<void(const std::optional<ReportSettings>& row)> shown)
+{
+    auto kept = std::make_shared<std::optional<ReportSettings>>();
+    return {[report, kept](Connection& cn) {
+                ReportSettingsStore store(cn);
+                *kept = store.load(report);
+                return kept->has_value() || store.error().isEmpty();
+            },
+            [kept, shown = std::move(shown)] { shown(*kept); }};
+}
+
+void keepYearAsPeriod(const QString& report, const QDate& yearFrom, const QDate& yearTo, bool headingSizes)
+{
+    auto why = std::make_shared<QString>();
+    if (!platform::writeSetting(CnYear(), [report, yearFrom, yearTo, headingSizes, why](Connection& c) {
+            ReportSettingsStore store(c);
+            if (store.loadPeriod(report, yearFrom, yearTo, headingSizes))
+                return true;
+            *why = store.error();
+            return false;
+        }))
+        Ui::MsgBox(*why, Ui::Icon::Critical);
+}
+
 void readPeriodAsWindowOpens(entry::BoxFeed& boxes, const QString& report, const QDate& yearFrom, const QDate& yearTo,
                              std::function<void(const QDate& from, const QDate& to)> shown, bool headingSizes)
 {
@@ -357,15 +382,7 @@ void readPeriodAsWindowOpens(entry::BoxFeed& boxes, const QString& report, const
                     }
                     // The row (or its period) made now, as the first opening made it.
                     shown(yearFrom, yearTo);
-                    auto why = std::make_shared<QString>();
-                    if (!platform::writeSetting(CnYear(), [report, yearFrom, yearTo, headingSizes, why](Connection& c) {
-                            ReportSettingsStore store(c);
-                            if (store.loadPeriod(report, yearFrom, yearTo, headingSizes))
-                                return true;
-                            *why = store.error();
-                            return false;
-                        }))
-                        Ui::MsgBox(*why, Ui::Icon::Critical);
+                    keepYearAsPeriod(report, yearFrom, yearTo, headingSizes);
                 })});
 }
 

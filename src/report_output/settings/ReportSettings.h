@@ -149,6 +149,17 @@ bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate
 entry::BoxFeed::Read keptPeriodRead(const QString& report,
                                     std::function<void(const ReportSettingsStore::Period& kept)> shown);
 
+// The read of a report's whole row as its window opens (BoxFeed, as
+// keptPeriodRead): `shown` is told on the window's thread with the row, or
+// nullopt when there is none.
+entry::BoxFeed::Read keptSettingsRead(const QString& report,
+                                      std::function<void(const std::optional<ReportSettings>& row)> shown);
+
+// The row of a report window that had none made with the financial year as
+// its period, or a row without a period given it (as loadPeriod does), on
+// the window's thread as a setting's write (SettingWrites); a failure told.
+void keepYearAsPeriod(const QString& report, const QDate& yearFrom, const QDate& yearTo, bool headingSizes = true);
+
 // A window's kept period read as it opens, on the read of `boxes` (its own
 // connection to the year's database, the window answering meanwhile):
 // `shown` is told on the window's thread with the period kept, or with the

@@ -4,11 +4,13 @@
 #include "RuledGrid.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/entry/BoxFeed.h"
 #include "core/contracts/GridOutput.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/GridModel.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -118,8 +120,16 @@ frmDeskTop::frmDeskTop(QWidget* parent) : QWidget(parent)
     dates->addStretch();
     dates->addWidget(cmdClose);
 
+    lblFigures = new QLabel(this);
+    lblFigures->setObjectName(QStringLiteral("lblFigures"));
+    lblFigures->setTextFormat(Qt::PlainText);
+    lblFigures->hide();
+    m_figures = new entry::BoxFeed(this);
+    connect(m_figures, &entry::BoxFeed::ended, this, &frmDeskTop::figuresEnded);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dates);
+    layout->addWidget(lblFigures);
     const auto section = [&](const QString& title, const char* name, QToolButton* print, RuledGrid* grid) {
         auto* head = new QHBoxLayout;
         head->addWidget(heading(title, this, name));
@@ -209,30 +219,61 @@ bool frmDeskTop::FillDeskTopReports()
         return false;
     const QDate from = ParseDate(txtFDate->text());
     const QDate to = ParseDate(txtTDate->text());
-    Connection& cn = CnYear();
-    if (!cn.ensureOpen()) {
-        Ui::MsgBox(cn.errorText(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-        return false;
-    }
 
-    // A failing query stops the refresh with the database's message.
-    const auto shown = [](RuledGrid* g, const desktop::SummaryResult& r) {
-        g->setRules(r.rules);
-        if (!r.ok)
-            Ui::MsgBox(r.error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-        return r.ok;
+    // Filled on the read's thread, each its grid's shape, and traded with
+    // what the grids show once all three are in.
+    struct Figures {
+        GridModel partyMaterial, partyRates, passes;
+        desktop::SummaryResult r1, r2, r3;
     };
-    const desktop::SummaryResult r1 = desktop::FillPartyMaterial(cn, from, to, *grdReport1->gridModel());
-    setWidths(grdReport1, QList<int>(r1.widthsTwips.begin(), r1.widthsTwips.end()));
-    if (!shown(grdReport1, r1))
-        return false;
-    const bool ok2 = shown(grdReport2, desktop::FillPartyRates(cn, from, to, *grdReport2->gridModel()));
-    setWidths(grdReport2, kRatesWidths);
-    if (!ok2)
-        return false;
-    const bool ok3 = shown(grdReport, desktop::FillPasses(cn, from, to, *grdReport->gridModel()));
-    setWidths(grdReport, kPassesWidths);
-    return ok3;
+    auto figures = std::make_shared<Figures>();
+    figures->partyMaterial.copyShape(*grdReport1->gridModel());
+    figures->partyRates.copyShape(*grdReport2->gridModel());
+    figures->passes.copyShape(*grdReport->gridModel());
+    lblFigures->setText(QStringLiteral("Reading the figures..."));
+    lblFigures->show();
+    m_figures->startAnew(
+        CnYear(), {},
+        {{[figures, from, to](Connection& cn) {
+              Figures& f = *figures;
+              f.r1 = desktop::FillPartyMaterial(cn, from, to, f.partyMaterial);
+              if (f.r1.ok)
+                  f.r2 = desktop::FillPartyRates(cn, from, to, f.partyRates);
+              if (f.r2.ok)
+                  f.r3 = desktop::FillPasses(cn, from, to, f.passes);
+              return f.r3.ok;
+          },
+          [this, figures] {
+              Figures& f = *figures;
+              grdReport1->gridModel()->swapContents(f.partyMaterial);
+              grdReport1->setRules(f.r1.rules);
+              setWidths(grdReport1, QList<int>(f.r1.widthsTwips.begin(), f.r1.widthsTwips.end()));
+              grdReport2->gridModel()->swapContents(f.partyRates);
+              grdReport2->setRules(f.r2.rules);
+              setWidths(grdReport2, kRatesWidths);
+              grdReport->gridModel()->swapContents(f.passes);
+              grdReport->setRules(f.r3.rules);
+              setWidths(grdReport, kPassesWidths);
+          }}});
+    return true;
+}
+
+bool frmDeskTop::reading() const { return m_figures->running(); }
+
+void frmDeskTop::figuresEnded(bool ok)
+{
+    if (ok) {
+        lblFigures->hide();
+        return;
+    }
+    // No figure is shown that was not read: the grids keep their headings
+    // alone until the figures are read again.
+    for (RuledGrid* g : {grdReport1, grdReport2, grdReport}) {
+        g->setRows(g->fixedRows());
+        g->setRules({});
+    }
+    lblFigures->setText(QStringLiteral("The figures could not be read. Refresh to read them again."));
+    lblFigures->show();
 }
 
 QString frmDeskTop::reportTitle() const
@@ -246,9 +287,16 @@ QString frmDeskTop::reportTitle() const
 
 void frmDeskTop::printGrid(RuledGrid* grid)
 {
-    contracts::GridOutputRequest request;
-    request.grid = grid;
-    request.report = objectName();
-    request.title = reportTitle();
-    contracts::showGridOutput(contracts::GridOutput::Print, request, this);
+    // The figures of the dates shown, once they are in (those that could
+    // not be read are read again first); when they cannot be, nothing is
+    // printed (told).
+    m_figures->whenRead([this, grid = QPointer<RuledGrid>(grid)] {
+        if (!grid)
+            return;
+        contracts::GridOutputRequest request;
+        request.grid = grid;
+        request.report = objectName();
+        request.title = reportTitle();
+        contracts::showGridOutput(contracts::GridOutput::Print, request, this);
+    });
 }

@@ -2,6 +2,10 @@
 // The dashboard: a borderless child of the main window along its right-hand
 // side with three summaries of the ROYL sales of a period. Every activation
 // sets both dates to today and refreshes. Nothing in the program opens it.
+// The figures are read as one work on a connection of their own while the
+// window answers (entry::BoxFeed); a print waits for them, and figures that
+// could not be read are said to be so (the grids empty), read again at the
+// next refresh or press.
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +14,9 @@ class QLineEdit;
 class QMdiSubWindow;
 class QToolButton;
 class RuledGrid;
+namespace entry {
+class BoxFeed;
+}
 
 class frmDeskTop : public QWidget {
     Q_OBJECT
@@ -23,9 +30,12 @@ public:
 
     // Place, dates of today, refresh.
     void Form_Activate();
-    // Refills the three grids for the period of the date boxes; false when a
-    // date was refused or a query failed (the grids keep what they showed).
+    // Reads the three grids' figures anew for the period of the date boxes,
+    // the grids filled once they are in; false when a date was refused
+    // (nothing read, the grids keep what they showed).
     bool FillDeskTopReports();
+    // The figures are being read.
+    bool reading() const;
     // The print window's title: "From : dd-MM-yyyy To : dd-MM-yyyy".
     QString reportTitle() const;
     void printGrid(RuledGrid* grid);
@@ -36,10 +46,13 @@ protected:
 
 private:
     void place();
+    void figuresEnded(bool ok);
 
     QLineEdit *txtFDate = nullptr, *txtTDate = nullptr;
     QToolButton *cmdDetails = nullptr, *cmdClose = nullptr;
     QToolButton *cmdPrint1 = nullptr, *cmdPrint2 = nullptr, *cmdPrint3 = nullptr;
     RuledGrid *grdReport1 = nullptr, *grdReport2 = nullptr, *grdReport = nullptr;
+    QLabel* lblFigures = nullptr; // what the figures are while they are not shown
+    entry::BoxFeed* m_figures = nullptr;
     QPointer<QMdiSubWindow> m_sub;
 };

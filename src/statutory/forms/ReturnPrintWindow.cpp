@@ -1,6 +1,7 @@
 #include "ReturnPrintWindow.h"
 
 #include "core/LoginState.h"
+#include "core/entry/BoxFeed.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
@@ -128,8 +129,11 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowDef def, QWidget* parent) : QDi
     cmdPrint = button("cmdPrint", QStringLiteral("&Print"), bx + 930, buttonsY);
     cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), bx + 1860, buttonsY);
 
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
+    // Once what the window reads as it opens is in (read again first when
+    // it failed); nothing runs when it cannot be read (told).
+    m_boxes = new entry::BoxFeed(this);
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { run(false); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { run(true); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -145,9 +149,10 @@ void ReturnPrintWindow::showEvent(QShowEvent* e)
     if (!m_printersFilled) {
         m_printersFilled = true;
         // The default printer proposed; the one this return was printed on
-        // last, by its name, when it is still there.
+        // last, by its name, when it is still there (once it is read).
         report_output::proposePrinters(cmbPrinter);
         report_output::restorePrinter(cmbPrinter, m_keptPrinter);
+        m_proposedPrinter = cmbPrinter->currentIndex();
     }
 }
 
@@ -155,29 +160,48 @@ void ReturnPrintWindow::load()
 {
     m_loaded = true;
     const LoginState& s = ls();
-    if (cmbPlace && CnYear().isOpen()) {
-        const ClsEntry entry;
-        const QString places =
-            m_def.placeQuery
-            + QStringLiteral(" ORDER BY %1, %2").arg(CnYear().dialect().textOrder(m_def.placeText), m_def.placeKey);
-        if (entry.FillCombo(cmbPlace, places, true, m_def.placeKey, nullptr, &CnYear()) && cmbPlace->count() > 0) {
-            cmbPlace->setCurrentIndex(0);
-            int key = 0;
-            ComboAutoComplete(cmbPlace, key, true);
-        }
-    }
     const QDate today = QDate::currentDate();
     txtFDate->setText(FormatDate(s.FinYearFrom.isValid() ? s.FinYearFrom : today));
     txtTDate->setText(FormatDate(s.FinYearTo.isValid() ? s.FinYearTo : today));
-    if (CnYear().isOpen()) {
-        report_output::ReportSettingsStore store(CnYear());
-        if (const auto period = store.loadPeriod(m_def.name, s.FinYearFrom, s.FinYearTo)) {
-            txtFDate->setText(FormatDate(period->from));
-            txtTDate->setText(FormatDate(period->to));
-        }
-        if (const auto row = store.load(m_def.name))
-            m_keptPrinter = row->print.printerName;
+    if (!CnYear().isOpen())
+        return;
+    QList<entry::BoxFeed::List> lists;
+    if (cmbPlace) {
+        const QString places =
+            m_def.placeQuery
+            + QStringLiteral(" ORDER BY %1, %2").arg(CnYear().dialect().textOrder(m_def.placeText), m_def.placeKey);
+        const entry::BoxFeed::Shown began = entry::BoxFeed::shown(cmbPlace);
+        lists.append({cmbPlace, SqlCond(places), m_def.placeKey, [this, began](const entry::BoxFeed::Shown& before) {
+                          if (before != began) {
+                              entry::BoxFeed::keepText(cmbPlace, before); // chosen or typed meanwhile
+                          } else if (cmbPlace->count() > 0) {
+                              cmbPlace->setCurrentIndex(0);
+                              int key = 0;
+                              ComboAutoComplete(cmbPlace, key, true);
+                          }
+                      }});
     }
+    // The period kept is shown over the year unless a date was typed
+    // meanwhile; a row without one is given the year.
+    m_keptComing = true;
+    const QString shownFrom = txtFDate->text(), shownTo = txtTDate->text();
+    m_boxes->start(
+        CnYear(), lists,
+        {report_output::keptSettingsRead(
+            m_def.name, [this, shownFrom, shownTo](const std::optional<report_output::ReportSettings>& row) {
+                m_keptComing = false;
+                if (row && row->fromDate.isValid()) {
+                    if (txtFDate->text() == shownFrom && txtTDate->text() == shownTo) {
+                        txtFDate->setText(FormatDate(row->fromDate));
+                        txtTDate->setText(FormatDate(row->toDate));
+                    }
+                } else {
+                    report_output::keepYearAsPeriod(m_def.name, ls().FinYearFrom, ls().FinYearTo);
+                }
+                m_keptPrinter = row ? row->print.printerName : QString();
+                if (m_printersFilled && cmbPrinter->currentIndex() == m_proposedPrinter)
+                    report_output::restorePrinter(cmbPrinter, m_keptPrinter); // none chosen meanwhile
+            })});
 }
 
 ReturnInput ReturnPrintWindow::input() const
@@ -245,7 +269,8 @@ void ReturnPrintWindow::run(bool printing)
 
 void ReturnPrintWindow::savePeriod()
 {
-    if (m_saved || !m_loaded || !CnYear().isOpen())
+    // What was not read yet keeps what was saved before.
+    if (m_saved || !m_loaded || m_keptComing || !CnYear().isOpen())
         return;
     m_saved = true;
     // The printer chosen is proposed next time, by its name.

@@ -3,7 +3,10 @@
 // plant or a quarry, when the return has one), the period and, for Form J,
 // the book numbers and the royalty paid; Preview and Print run the shared
 // printing procedure. Each return is a ReturnWindowDef; the four windows
-// are that description and nothing more.
+// are that description and nothing more. The place list, the period and
+// the printer kept are read while the window answers (entry::BoxFeed):
+// Preview and Print wait for them, and a window closed before they are in
+// keeps what was saved before.
 #include "FormPage.h"
 #include "ReturnLayouts.h"
 
@@ -15,6 +18,9 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+namespace entry {
+class BoxFeed;
+}
 
 namespace statutory {
 
@@ -73,6 +79,9 @@ private:
 
     ReturnWindowDef m_def;
     bool m_loaded = false, m_printersFilled = false, m_saved = false;
+    bool m_keptComing = false; // the period and printer kept not read yet
+    int m_proposedPrinter = -1; // the printer proposed as the window showed
+    entry::BoxFeed* m_boxes = nullptr;
     QString m_keptPrinter; // the printer chosen last, by its name
     QComboBox* cmbPrinter = nullptr;
     QGroupBox* fraSetting = nullptr;
