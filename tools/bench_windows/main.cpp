@@ -198,10 +198,13 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows, co
 
 } // namespace
 
+void startStallSamples();
+
 int main(int argc, char** argv)
 {
     bench::prepareWindowProcess();
     QApplication app(argc, argv);
+    startStallSamples();
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({QStringLiteral("weighings"), QStringLiteral("Weighings of the year (default 1000000)."),
