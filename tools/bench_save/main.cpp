@@ -40,7 +40,6 @@
 #include "masters/local/SyncLocalMasters.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "platform/HeapSettings.h"
 #include "platform/LocalZone.h"
 #include "platform/Ui.h"
 #include "shell/setup/DataIni.h"
@@ -410,7 +409,7 @@ ConnectionParams pgAdmin() { return bench::pgServerParams(QStringLiteral("postgr
 int main(int argc, char** argv)
 {
     // The heap as the program keeps it.
-    HeapSettings::setUp();
+    bench::setUpHeap();
     LocalZone::readOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

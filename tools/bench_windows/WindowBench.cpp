@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <sqlite3.h>
 
+void armStallSamples(bool on);
+
 namespace bench {
 
 void waitForLists()
@@ -31,8 +33,11 @@ void waitForLists()
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+LongestWait::~LongestWait() { ::armStallSamples(false); }
+
 LongestWait::LongestWait()
 {
+    ::armStallSamples(true);
     m_gap.start();
     QObject::connect(&m_tick, &QTimer::timeout, [this] {
         m_longest = std::max(m_longest, m_gap.nsecsElapsed() / 1e6);

@@ -214,6 +214,7 @@ void waitForLists();
 class LongestWait {
 public:
     LongestWait();
+    ~LongestWait();
     double ms() const;
 
 private:

@@ -35,7 +35,10 @@
 // --windows names the windows every window's opening opens (all when not
 // given), so that a run beside the writer can be held short.
 // The lists column is when the lists a window reads while it answers were
-// filled, from the beginning of its opening.
+// filled, from the beginning of its opening. With QO_BENCH_STALL_MS=N the
+// window thread's stack is sampled while it has not turned to its events
+// for N ms (StallSamples.cpp); with QO_BENCH_HEAP=fastbins the heap sets
+// small blocks aside as the C library does by default (BenchCommon.h).
 //
 // The year is made by the data generator (N weighings, default 1,000,000),
 // with sales bills as bench_reports makes them (N / 10 by default), and the
@@ -198,10 +201,13 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows, co
 
 } // namespace
 
+void startStallSamples();
+
 int main(int argc, char** argv)
 {
     bench::prepareWindowProcess();
     QApplication app(argc, argv);
+    startStallSamples();
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({QStringLiteral("weighings"), QStringLiteral("Weighings of the year (default 1000000)."),

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace bench {
 
@@ -28,9 +31,20 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void quietWindowNotes() { qInstallMessageHandler(quietMessages); }
 
-void prepareWindowProcess()
+void setUpHeap()
 {
     HeapSettings::setUp();
+#if defined(__GLIBC__)
+    if (qgetenv("QO_BENCH_HEAP") == "fastbins") {
+        mallopt(M_MXFAST, int(64 * sizeof(size_t) / 4)); // the C library's default
+        std::fprintf(stderr, "the heap's small blocks set aside as they are freed (QO_BENCH_HEAP=fastbins)\n");
+    }
+#endif
+}
+
+void prepareWindowProcess()
+{
+    setUpHeap();
     LocalZone::readOnce();
     quietWindowNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -20,6 +20,10 @@ void quietWindowNotes();
 // offscreen platform unless one is named, and
 // the platform's notes on every window shown kept off stderr.
 void prepareWindowProcess();
+// The heap as the program keeps it (HeapSettings::setUp); with
+// QO_BENCH_HEAP=fastbins the small blocks set aside as they are freed, as
+// the C library does by default, to weigh that setting against its absence.
+void setUpHeap();
 
 // True when QO_PG_HOST names a server.
 bool pgServerNamed();
