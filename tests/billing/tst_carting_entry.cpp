@@ -1,7 +1,7 @@
 // Carting bill entry through its window on both engines: the worked example
 // of a tripwise line, the party balances after an edit and a delete, a
 // number another station took meanwhile, a stored bill saved again with its
-// party, type and long number as stored, and a tax type that cannot be read.
+// party, type and long number as stored, and a tax type or lines that cannot be read.
 #include "BillFixture.h"
 #include "SalesDriver.h"
 #include "TestDb.h"
@@ -113,6 +113,8 @@ private slots:
     void storedBillKeptAsStored();
     void taxTypeNotRead_data() { QO_ENGINE_DATA(); }
     void taxTypeNotRead();
+    void linesNotRead_data() { QO_ENGINE_DATA(); }
+    void linesNotRead();
 };
 
 // A posting rule naming an account no party has: the save is undone and
@@ -610,6 +612,57 @@ void TestCartingEntry::taxTypeNotRead()
     QVERIFY2(ui.messages().front().contains("gsttypec", Qt::CaseInsensitive), qPrintable(ui.messages().front()));
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
+}
+
+// The bill's lines cannot be read as it is shown (their table is gone): the
+// clerk is told, and the bill shown without them is neither edited nor
+// saved; once they read again the bill shows and edits as before.
+void TestCartingEntry::linesNotRead()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    for (int bill = 0; bill < 2; ++bill) {
+        typeBill(w, "118");
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    const QString id = w.lblID->text();
+    const QString balancesSaved = balances(cn);
+
+    QVERIFY(cn.exec("ALTER TABLE ciled RENAME TO ciled_gone"));
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdNext));
+        QVERIFY(WindowDriver::click(w.cmdPrev));
+        QCOMPARE(w.lblID->text(), id);
+        QCOMPARE(ui.messages().size(), 2); // each bill shown told
+        QVERIFY2(ui.messages().front().contains("ciled", Qt::CaseInsensitive), qPrintable(ui.messages().front()));
+        ui.clear();
+        QVERIFY(WindowDriver::click(w.cmdEdit));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().front().contains("ciled", Qt::CaseInsensitive), qPrintable(ui.messages().front()));
+        QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    }
+    QVERIFY(cn.exec("ALTER TABLE ciled_gone RENAME TO ciled"));
+    QCOMPARE(LookupValue(cn, "ciled", "Iamt", "MastId = ?", {id}), QString("300"));
+    QCOMPARE(balances(cn), balancesSaved);
+
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdNext));
+    QVERIFY(WindowDriver::click(w.cmdPrev));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColAmt), QString("300.00"));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(LookupValue(cn, "ciled", "Iamt", "MastId = ?", {id}), QString("300"));
+    QCOMPARE(balances(cn), balancesSaved);
 }
 
 QTEST_MAIN(TestCartingEntry)

@@ -91,6 +91,8 @@ private slots:
     void twoStations();
     void changedMeanwhile_data() { QO_ENGINE_DATA(); }
     void changedMeanwhile();
+    void linesNotRead_data() { QO_ENGINE_DATA(); }
+    void linesNotRead();
     void renumberedBill_data() { QO_ENGINE_DATA(); }
     void renumberedBill();
     void renumberedAtTwoStations_data() { QO_ENGINE_DATA(); }
@@ -514,6 +516,54 @@ void TestSalesWindow::changedMeanwhile()
     QCOMPARE(gridLines(a), gridLines(b));
     a.close();
     b.close();
+}
+
+// The bill's lines cannot be read as it is shown (their table is gone): the
+// clerk is told, and the bill shown without them is neither edited nor
+// saved; once they read again the bill shows and edits as before.
+void TestSalesWindow::linesNotRead()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11, 13})).ok);
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    const int id = w.lblID->text().toInt();
+    const QString figures = billFigures(cn, id), lines = lineFigures(cn, id);
+    const QStringList shown = gridLines(w);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(WindowDriver::click(w.cmdNext));
+
+    QVERIFY(cn.exec("ALTER TABLE SaleIled RENAME TO SaleIledGone"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdPrev));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY2(m_ui.messages().front().contains("saleiled", Qt::CaseInsensitive), qPrintable(m_ui.messages().front()));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY2(m_ui.messages().front().contains("saleiled", Qt::CaseInsensitive), qPrintable(m_ui.messages().front()));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QVERIFY(cn.exec("ALTER TABLE SaleIledGone RENAME TO SaleIled"));
+    QCOMPARE(billFigures(cn, id), figures);
+    QCOMPARE(lineFigures(cn, id), lines);
+
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdNext));
+    QVERIFY(WindowDriver::click(w.cmdPrev));
+    QCOMPARE(gridLines(w), shown);
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(m_ui.messages(), QStringList());
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(lineFigures(cn, id), lines);
+    w.close();
 }
 
 // A generated bill shown, its number typed over and saved: its challans

@@ -161,6 +161,8 @@ private slots:
     void billsListedWhileTheWindowAnswers();
     void printsNothingOnListNotRead_data();
     void printsNothingOnListNotRead();
+    void printsNothingOnBillNotRead_data();
+    void printsNothingOnBillNotRead();
     void deleteRefusals();
     void drillDownOpensTheBill();
     void cartingBillsPrint();
@@ -224,6 +226,122 @@ void tst_bill_print_windows::printsNothingOnListNotRead()
     const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 1);
     QVERIFY2(pages.first().contains(QStringLiteral(": 00002")), qPrintable(pages.first()));
+}
+
+void tst_bill_print_windows::printsNothingOnBillNotRead_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("layout"); // the request's bill type
+    QTest::addColumn<QString>("table");  // gone as Print is pressed
+    const struct {
+        const char* layout;
+        const char* table;
+    } cases[] = {
+        {"SALES", "SaleIled"}, {"SALES", "termss"},
+        {"CARTING", "ciled"},  {"CARTING", "pmast"}, {"CARTING", "StateMast"}, {"CARTING", "GstTypeC"},
+        {"CARTING", "termss"}, {"WSAL", "pmast"},    {"WSAL", "type"},         {"WSAL", "iled"},
+        {"WSAL", "termss"},
+    };
+    QList<std::pair<const char*, qotest::Engine>> engines{{"sqlite", qotest::Engine::SQLite}};
+    if (qotest::pgAvailable())
+        engines.append({"postgresql", qotest::Engine::PostgreSQL});
+    for (const auto& [name, engine] : engines)
+        for (const auto& c : cases)
+            QTest::addRow("%s/%s/%s", name, c.layout, c.table)
+                << int(engine) << QString::fromLatin1(c.layout) << QString::fromLatin1(c.table);
+}
+
+// A bill of the range whose party, state, tax type, lines or terms cannot be
+// read as Print is pressed: the clerk is told which bill, and nothing is
+// printed (no bill printed without them, none left out unsaid). Print
+// pressed again once they read prints the whole range.
+void tst_bill_print_windows::printsNothingOnBillNotRead()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, layout);
+    QFETCH(QString, table);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    Connection& cn = CnYear();
+    SlipPrintRequest r;
+    QString first, last;
+    if (layout == QLatin1String("SALES")) {
+        QVERIFY(s.bills(2));
+        r = salesRequest();
+        first = QStringLiteral("00001");
+        last = QStringLiteral("00002");
+    } else if (layout == QLatin1String("CARTING")) {
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, PName) VALUES (71, 'Kaveri Logistics')")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO GstTypeC (ID, Type, Tname, vatyn) VALUES (1, 3, 'GST 18%', 1)")));
+        for (int n = 1; n <= 2; ++n) {
+            older::CartingBill b;
+            b.invno = QStringLiteral("C%1").arg(n);
+            b.date = QDate(2024, 5, 10 + n);
+            b.pcode = 71;
+            b.type = 3;
+            b.bamt = b.amount = 300;
+            QVERIFY(older::insertCartingBill(cn, b));
+            older::CartingLine l;
+            l.mastId = b.id;
+            l.invno = b.invno;
+            l.srno = 1;
+            l.site = QStringLiteral("Plant to Depot");
+            l.trip = 1;
+            l.qty = 3;
+            l.rate = 100;
+            l.iamt = 300;
+            QVERIFY(older::insertCartingLine(cn, l));
+        }
+        r.PrintingName = r.FileName = r.xDbc = QStringLiteral("CSAL");
+        r.BillType = QStringLiteral("CARTING");
+        first = QStringLiteral("C1");
+        last = QStringLiteral("C2");
+    } else {
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype) VALUES (72, 'Narmada Works', 11)")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO imast (icode, iname, Unit) VALUES (5, 'Metal 10mm', '')")));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO type (type, tname) VALUES (2, 'Local Sale')")));
+        for (int n = 1; n <= 2; ++n) {
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO Wsal (Id, dbc, invno, invtype, Date, Pcode, Type, bamt, Amount) "
+                                           "VALUES (?, 'WSAL', ?, 'R', ?, 72, 2, 400, 400)"),
+                            {n, QStringLiteral("M%1").arg(n), QDate(2024, 5, 20 + n)}));
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO iled (MastId, dbc, Invno, srno, Icode, Qty, rateper, Rate, "
+                                           "Iamt) VALUES (?, 'WSAL', ?, 1, 5, 1, 'T', 400, 400)"),
+                            {n, QStringLiteral("M%1").arg(n)}));
+        }
+        r.PrintingName = r.FileName = r.xDbc = r.BillType = QStringLiteral("WSAL");
+        first = QStringLiteral("M1");
+        last = QStringLiteral("M2");
+    }
+    r.BillDate = QDate(2024, 5, 1);
+    Ui::ScriptedUi ui;
+    auto d = open<frmBillPrinting>(r);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", first));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", last));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+
+    const QString gone = table + QStringLiteral("_gone");
+    QVERIFY2(cn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, gone)), qPrintable(cn.errorText()));
+    auto back = qScopeGuard([&] { cn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(gone, table)); });
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().startsWith(
+                 QStringLiteral("The bill %1 could not be read, so nothing was printed.\n").arg(first)),
+             qPrintable(ui.messages().first()));
+    QVERIFY2(ui.messages().first().contains(table, Qt::CaseInsensitive), qPrintable(ui.messages().first()));
+    QVERIFY(!QFile::exists(s.pdf));
+    QVERIFY(d->isVisible());
+
+    back.dismiss();
+    QVERIFY(cn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(gone, table)));
+    ui.clear();
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
 }
 
 void tst_bill_print_windows::rangeFromFirstToLast()

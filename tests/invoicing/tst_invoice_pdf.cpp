@@ -70,7 +70,7 @@ private:
         plan.options = o;
         for (const InvoiceRecord& b : bills)
             plan.numbers << b.invoiceNo;
-        plan.read = [bills](const QString& number) -> std::optional<InvoiceRecord> {
+        plan.read = [bills](const QString& number, QString*) -> std::optional<InvoiceRecord> {
             for (const InvoiceRecord& b : bills)
                 if (b.invoiceNo == number)
                     return b;

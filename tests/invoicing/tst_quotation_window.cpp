@@ -69,11 +69,55 @@ bool openQuotations(frmPrinting& d, const QString& shown = QString())
     return qotest::showActive(&d);
 }
 
+// The PDF files the runs told of, in order.
+QStringList pdfFiles(const Ui::ScriptedUi& ui)
+{
+    QStringList files;
+    for (const Ui::Shown& s : ui.shown())
+        for (const QString& line : s.text.split('\n'))
+            if (line.endsWith(QLatin1String(".pdf")))
+                files << line;
+    return files;
+}
+
 } // namespace
 
 class tst_quotation_window : public QObject {
     Q_OBJECT
 private slots:
+    // The lines of the range's first quotation cannot be read as Print is
+    // pressed (their table is gone): the clerk is told which quotation, and
+    // it is not printed without its lines, nor the run gone on past it; once
+    // they read the range prints whole.
+    void linesNotRead_data() { QO_ENGINE_DATA(); }
+    void linesNotRead()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = CnYear();
+        QVERIFY(seed(cn));
+        QVERIFY(Printers::select(Printers::pdfName()));
+        Ui::ScriptedUi ui;
+        frmPrinting d;
+        QVERIFY(openQuotations(d, QStringLiteral("Q002")));
+        QVERIFY(WindowDriver(&d).set("cmbToBill", "Q003"));
+        QVERIFY(WindowDriver(&d).set("txtWidth", "18"));
+        QVERIFY(cn.exec("ALTER TABLE quotsl RENAME TO quotsl_gone"));
+        QVERIFY(WindowDriver(&d).press("cmdPrint"));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith("The quotation Q002 could not be read, so it was not printed.\n"),
+                 qPrintable(ui.messages().first()));
+        QVERIFY2(ui.messages().first().contains("quotsl", Qt::CaseInsensitive), qPrintable(ui.messages().first()));
+        QCOMPARE(pdfFiles(ui), QStringList());
+
+        QVERIFY(cn.exec("ALTER TABLE quotsl_gone RENAME TO quotsl"));
+        ui.clear();
+        QVERIFY(WindowDriver(&d).press("cmdPrint"));
+        const QStringList files = pdfFiles(ui);
+        QCOMPARE(files.size(), 2);
+        const QString q002 = qotest::pdfText(files[0]).simplified();
+        QVERIFY2(q002.contains("1 Metal 20mm 200.00 400.00 5.00 125.00 725.00"), qPrintable(q002));
+    }
+
     void printAndPreview()
     {
         qotest::TestDb db;

@@ -323,6 +323,56 @@ private slots:
         QVERIFY(!passNumbers(*w->grid()).isEmpty());
     }
 
+    void typedMaterialNotRead_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("window");
+        QList<std::pair<const char*, qotest::Engine>> engines{{"sqlite", qotest::Engine::SQLite}};
+        if (qotest::pgAvailable())
+            engines.append({"postgresql", qotest::Engine::PostgreSQL});
+        for (const auto& [name, engine] : engines)
+            for (const char* window : {"rptSalesStatement", "rptSalesStatementHorizantal"})
+                QTest::addRow("%s/%s", name, window) << int(engine) << QString::fromLatin1(window);
+    }
+    // A material typed that is no entry of the list, which cannot be looked
+    // for (the materials' table is gone as Detail is pressed): the clerk is
+    // told and nothing is read, the statement shown before staying, never a
+    // statement of no weighings in its place.
+    void typedMaterialNotRead()
+    {
+        QFETCH(QString, window);
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        mayOfShree(w.get());
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QStringList shown = passNumbers(*w->grid());
+        QVERIFY(!shown.isEmpty());
+
+        auto* item = child<QComboBox>(w.get(), "cmbItem");
+        QVERIFY(WindowDriver::fill(item, QStringLiteral("GRAVEL")));
+        Connection& cn = CnYear();
+        QVERIFY(cn.exec("ALTER TABLE ItemMaster RENAME TO ItemMaster_gone"));
+        auto back = qScopeGuard([&] { cn.exec("ALTER TABLE ItemMaster_gone RENAME TO ItemMaster"); });
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY(WindowDriver::worksEnded());
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith("The party and material typed could not be read.\n")
+                     && ui.messages().first().contains("itemmaster", Qt::CaseInsensitive),
+                 qPrintable(ui.messages().first()));
+        QCOMPARE(passNumbers(*w->grid()), shown);
+
+        back.dismiss();
+        QVERIFY(cn.exec("ALTER TABLE ItemMaster_gone RENAME TO ItemMaster"));
+        ui.clear();
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY(WindowDriver::worksEnded());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE(passNumbers(*w->grid()), QStringList{});
+    }
+
     void partyRefused_data()
     {
         QTest::addColumn<QString>("window");

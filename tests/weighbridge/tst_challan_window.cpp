@@ -184,6 +184,8 @@ class TestChallanWindow : public QObject {
 private slots:
     void addFromTruckAndSave_data() { QO_ENGINE_DATA(); }
     void addFromTruckAndSave();
+    void proposalsNotRead_data() { QO_ENGINE_DATA(); }
+    void proposalsNotRead();
     void saveChecks();
     void billedChallan();
     void billedByGeneration();
@@ -301,6 +303,42 @@ void TestChallanWindow::namesNotReadAreReadAgainOnAdd()
     QCOMPARE(driver->count(), 2);
     QCOMPARE(transporter->count(), 2);
     QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 2);
+}
+
+// The plant and the SSP range left while the challans cannot be read (their
+// table is gone): the clerk is told, and the pass and SSP numbers keep what
+// they showed, never emptied as if there were no earlier challan.
+void TestChallanWindow::proposalsNotRead()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    PastRow last{1, "000310", QDate(2024, 3, 20), "2324"};
+    last.passNo = "0045";
+    last.sspRange = "SURAT";
+    last.sspNo = "00099";
+    QVERIFY(qotest::insertPast(last));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.enter("cmbPlant", "OWN PLANT"));
+    QVERIFY(d.enter("cmbSSPRange", "SURAT"));
+    QCOMPARE(w->text("txtPassNo"), QStringLiteral("46"));
+    QCOMPARE(w->text("txtSSPNo"), QStringLiteral("00100"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+
+    Connection& cn = CnYear();
+    QVERIFY(cn.exec("ALTER TABLE RoyaltyPass RENAME TO RoyaltyPass_gone"));
+    auto back = qScopeGuard([&] { cn.exec("ALTER TABLE RoyaltyPass_gone RENAME TO RoyaltyPass"); });
+    for (const char* box : {"cmbPlant", "cmbSSPRange"}) {
+        ui.clear();
+        QVERIFY(d.enter(box, box == QLatin1String("cmbPlant") ? "OWN PLANT" : "SURAT"));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().contains("royaltypass", Qt::CaseInsensitive), qPrintable(ui.messages().first()));
+    }
+    QCOMPARE(w->text("txtPassNo"), QStringLiteral("46"));
+    QCOMPARE(w->text("txtSSPNo"), QStringLiteral("00100"));
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
 }
 
 void TestChallanWindow::addFromTruckAndSave()

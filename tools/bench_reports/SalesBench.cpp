@@ -162,7 +162,7 @@ bool measureSales(const QString& label, Connection& c, const QString& yearCode, 
 
     // One party's statement over the year.
     run.keys.insert(QStringLiteral("cmbParty"), 1);
-    const SalesScope scope = salesScopeOf(run);
+    const SalesScope scope = salesScopeOf(run, nullptr).value_or(SalesScope{});
     bare = bestOf3([&] {
         return readStatement(c, scope, [](const StatementRow&) {}, nullptr)
                && readSummary(c, scope, SummaryRates::Both, [](const SummaryLine&) {}, nullptr);

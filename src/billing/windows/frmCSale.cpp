@@ -232,7 +232,16 @@ void frmCSale::fillCombos()
 void frmCSale::Display(Recordset& r)
 {
     Connection& cn = connection();
-    const std::optional<older::CartingBill> b = older::cartingBill(cn, int(ValInt(r.text(QStringLiteral("Id")))));
+    m_billNotRead.reset();
+    const auto notRead = [&] {
+        m_billNotRead = entry::errNumFor(cn);
+        entry().GenerateErr(m_billNotRead->num, m_billNotRead->desc);
+    };
+    bool ok = false;
+    const std::optional<older::CartingBill> b =
+        older::cartingBill(cn, int(ValInt(r.text(QStringLiteral("Id")))), &ok);
+    if (!ok)
+        notRead();
     if (!b)
         return;
     m_calc = true;
@@ -253,7 +262,8 @@ void frmCSale::Display(Recordset& r)
     txtPlace->setText(b->place);
     grdItem->setRows(grdItem->fixedRows());
     QList<older::CartingLine> lines;
-    older::cartingLines(cn, b->id, &lines);
+    if (!older::cartingLines(cn, b->id, &lines))
+        notRead();
     for (const older::CartingLine& l : lines)
         showLine(l);
     tickTripwiseByLines();
@@ -275,8 +285,12 @@ void frmCSale::afterAdd()
     }
     txtFDate->setText(FormatDate(QDate::currentDate()));
     txtTDate->setText(FormatDate(QDate::currentDate()));
-    txtInvNo->setText(older::proposedNumber(cn, older::cartingEntrySeries(ls().YearCode)));
+    // A number that could not be read is told, the box left empty.
+    bool ok = false;
+    txtInvNo->setText(older::proposedNumber(cn, older::cartingEntrySeries(ls().YearCode), &ok));
     m_calc = false;
+    if (!ok)
+        entry().GenerateErr(cn);
     chooseTaxType();
 }
 
@@ -325,6 +339,15 @@ bool frmCSale::Save()
     if (CallFrom == 2)
         ls().ViewSelectedId.clear();
     return true;
+}
+
+void frmCSale::onEdit()
+{
+    if (m_billNotRead && !lblID->text().isEmpty()) { // the bill is edited only as stored, lines and all
+        entry().GenerateErr(m_billNotRead->num, m_billNotRead->desc);
+        return;
+    }
+    EntryWindow::onEdit();
 }
 
 void frmCSale::onDelete()

@@ -103,13 +103,15 @@ void frmCashBillGen::showNextNumber()
     });
 }
 
-int frmCashBillGen::cashAccount() const
+std::optional<int> frmCashBillGen::cashAccount() const
 {
     bool ok = false;
-    return CnYear()
-        .scalar(QStringLiteral("SELECT pcode FROM pmast WHERE pname = ?") + CnYear().dialect().limit(1),
-                {cmbPcode->currentText()}, &ok)
-        .toInt();
+    const QVariant pcode =
+        CnYear().scalar(QStringLiteral("SELECT pcode FROM pmast WHERE pname = ?") + CnYear().dialect().limit(1),
+                        {cmbPcode->currentText()}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return pcode.toInt();
 }
 
 void frmCashBillGen::listPasses()
@@ -120,7 +122,14 @@ void frmCashBillGen::listPasses()
         Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
         return;
     }
-    m_listedAccount = cashAccount();
+    // An account that could not be read lists nothing: the list shown stays
+    // with its own account.
+    const std::optional<int> found = cashAccount();
+    if (!found) {
+        Ui::MsgBox(QStringLiteral("The cash account could not be read.\n") + CnYear().errorText(), Ui::Icon::Critical);
+        return;
+    }
+    m_listedAccount = *found;
     const int account = m_listedAccount;
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     readList<billrun::CashPass>(

@@ -8,6 +8,7 @@
 #include "RunWindow.h"
 
 #include <QDialog>
+#include <optional>
 
 class Grid;
 class QComboBox;
@@ -40,7 +41,9 @@ protected:
 
 private:
     enum Col { ColSelect, ColDate, ColMine, ColPass, ColTruck, ColMaterial, ColWeight, ColParty, ColRate, ColAmount };
-    int cashAccount() const;
+    // The cash account the box names (0: none); none when it could not be
+    // read.
+    std::optional<int> cashAccount() const;
     // The cash account whose passes the list shows: the one billed.
     int m_listedAccount = 0;
     void showNextNumber();

@@ -56,10 +56,16 @@ void frmSales::Display(Recordset& r)
     txtSignedQRCode->setText(r.text(QStringLiteral("SignedQRCode")));
 
     grdItem->setRows(grdItem->fixedRows());
+    bool ok = false;
     QSqlQuery q = connection().query(
         QStringLiteral("SELECT a.Qty, a.Unit, a.RateWithTax, a.RateWithoutTax, a.Amt, a.RpDate, a.rpno, b.Name "
                        "FROM SaleIled a LEFT JOIN ItemMaster b ON b.Id = a.Imid WHERE a.SaleId = ? ORDER BY a.Id"),
-        {r.value(QStringLiteral("Id"))});
+        {r.value(QStringLiteral("Id"))}, &ok);
+    m_linesNotRead.reset();
+    if (!ok) {
+        m_linesNotRead = entry::errNumFor(connection());
+        entry().GenerateErr(m_linesNotRead->num, m_linesNotRead->desc);
+    }
     while (q.next()) {
         grdItem->addRow({QString(), q.value(7).toString(), FormatQty(Decimal::fromVariant(q.value(0))),
                          q.value(1).toString(), Format(Decimal::fromVariant(q.value(2)), u"####0.000"),
@@ -221,6 +227,10 @@ bool frmSales::Save()
         cmbType->setFocus();
         return false;
     }
+    if (Mode == Editing && m_linesNotRead) {
+        entry().GenerateErr(m_linesNotRead->num, m_linesNotRead->desc);
+        return false;
+    }
     RemoveBlankItemRows();
     Connection& cn = connection();
     sales::SaleBillRow bill;
@@ -233,7 +243,12 @@ bool frmSales::Save()
     given.isNew = Mode == Adding;
     // A new bill with a party shows the number it is to get.
     if (Mode == Adding && !given.partyName.trimmed().isEmpty()) {
-        bill.invId = sales::NextSerial(cn, ls().YearCode);
+        bool ok = false;
+        bill.invId = sales::NextSerial(cn, ls().YearCode, &ok);
+        if (!ok) {
+            entry().GenerateErr(cn);
+            return false;
+        }
         bill.invoiceNo = sales::BillNumber(ls().CompanyPrefix, bill.invId);
         txtInvno->setText(bill.invoiceNo);
         lblInvId->setText(QString::number(bill.invId));

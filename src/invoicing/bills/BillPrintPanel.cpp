@@ -228,19 +228,20 @@ InvoiceOptions BillPrintPanel::options(InvoiceForm form) const
 }
 
 BillRunOutcome BillPrintPanel::run(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
-                                   QWidget* opener)
+                                   QWidget* opener, const QStringList& names)
 {
-    return runPlan(print, numbers, form, read, {}, opener);
+    return runPlan(print, numbers, form, read, {}, opener, names);
 }
 
 BillRunOutcome BillPrintPanel::runAny(bool print, const QStringList& numbers, const PrintableReader& read,
-                                      QWidget* opener)
+                                      QWidget* opener, const QStringList& names)
 {
-    return runPlan(print, numbers, InvoiceForm::Dialog, {}, read, opener);
+    return runPlan(print, numbers, InvoiceForm::Dialog, {}, read, opener, names);
 }
 
 BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, InvoiceForm form,
-                                       const BillReader& read, const PrintableReader& readAny, QWidget* opener)
+                                       const BillReader& read, const PrintableReader& readAny, QWidget* opener,
+                                       const QStringList& names)
 {
     if (print && !CheckInternetConnection())
         return {};
@@ -255,6 +256,7 @@ BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, I
     plan.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
     plan.opener = opener;
     plan.numbers = numbers;
+    plan.names = names;
     plan.read = read;
     plan.readAny = readAny;
     plan.bothAsTwoJobs = !readAny;

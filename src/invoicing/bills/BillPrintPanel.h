@@ -51,11 +51,14 @@ public:
     InvoiceOptions options(InvoiceForm form) const;
     // Print (after the internet check) or preview the bills of the numbers,
     // in their order, on the chosen printer and paper.
+    // Bills read by their keys are named to the clerk by names (their
+    // numbers, in the keys' order).
     BillRunOutcome run(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
-                       QWidget* opener);
+                       QWidget* opener, const QStringList& names = {});
     // The same for bills of the other layouts (carting bills), whose "Both"
     // is one copy with the two boxes.
-    BillRunOutcome runAny(bool print, const QStringList& numbers, const PrintableReader& read, QWidget* opener);
+    BillRunOutcome runAny(bool print, const QStringList& numbers, const PrintableReader& read, QWidget* opener,
+                          const QStringList& names = {});
 
     QComboBox* cmbPrinter = nullptr;
     QComboBox* cmbPaper = nullptr;
@@ -79,7 +82,7 @@ public:
 
 private:
     BillRunOutcome runPlan(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
-                           const PrintableReader& readAny, QWidget* opener);
+                           const PrintableReader& readAny, QWidget* opener, const QStringList& names);
 
     const Shape m_shape;
     QString m_dbc, m_key;

@@ -229,7 +229,7 @@ QStringList BillPrintWindow::tickedNumbers() const
 void BillPrintWindow::printSales(bool print, const QStringList& numbers, InvoiceForm form)
 {
     SalesBillReader reader(CnYear(), ls().YearCode);
-    panel->run(print, numbers, form, [&reader](const QString& number) { return reader.read(number); }, this);
+    panel->run(print, numbers, form, [&reader](const QString& number, QString* error) { return reader.read(number, error); }, this);
 }
 
 QStringList BillPrintWindow::tickedKeys() const
@@ -240,10 +240,13 @@ QStringList BillPrintWindow::tickedKeys() const
     return out;
 }
 
-void BillPrintWindow::printSalesByKey(bool print, const QStringList& keys, InvoiceForm form)
+void BillPrintWindow::printSalesByKey(bool print, const QStringList& keys, const QStringList& numbers,
+                                      InvoiceForm form)
 {
     SalesBillReader reader(CnYear(), ls().YearCode);
-    panel->run(print, keys, form, [&reader](const QString& key) { return reader.readId(key.toInt()); }, this);
+    panel->run(
+        print, keys, form,
+        [&reader](const QString& key, QString* error) { return reader.readId(key.toInt(), error); }, this, numbers);
 }
 
 void BillPrintWindow::reject()

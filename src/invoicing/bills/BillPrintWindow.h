@@ -89,7 +89,9 @@ protected:
     void printSales(bool print, const QStringList& numbers, InvoiceForm form);
     // The ticked bills of the list by their keys, each read by its key.
     QStringList tickedKeys() const;
-    void printSalesByKey(bool print, const QStringList& keys, InvoiceForm form);
+    // Prints or previews the bills of the keys, named to the clerk by their
+    // numbers (in the keys' order).
+    void printSalesByKey(bool print, const QStringList& keys, const QStringList& numbers, InvoiceForm form);
 
     virtual void run(bool print) = 0;
     // What the window keeps besides the settings row when it is left.

@@ -8,25 +8,29 @@
 
 namespace invoices {
 
-QList<BillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to)
+QList<BillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to, QString* error)
 {
     QList<older::CartingBill> bills;
     QList<BillEntry> out;
-    if (older::cartingBills(cn, from, to, &bills))
-        for (const older::CartingBill& b : bills)
-            out.append({b.id, b.invno});
+    if (!older::cartingBills(cn, from, to, &bills)) {
+        if (error)
+            *error = cn.errorText();
+        return out;
+    }
+    for (const older::CartingBill& b : bills)
+        out.append({b.id, b.invno});
     return out;
 }
 
 namespace {
 
-QStringList cartingTerms(Connection& cn)
+bool cartingTerms(Connection& cn, QStringList* out)
 {
-    QStringList out;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT Term FROM termss"), {});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT Term FROM termss"), {}, &ok);
+    while (ok && q.next())
+        *out << q.value(0).toString();
+    return ok;
 }
 
 } // namespace
@@ -82,23 +86,33 @@ std::optional<CartingBillRecord> readCartingBill(Connection& cn, int id, QString
         c.igstP = l.tax2P;
         r.lines.push_back(c);
     }
-    if (const std::optional<older::Party> p = older::party(cn, bill->pcode, &ok)) {
+    // The party, its state, the tax type and the terms as printed: a bill
+    // whose any of them could not be read is not printed without it.
+    const std::optional<older::Party> p = older::party(cn, bill->pcode, &ok);
+    if (!ok)
+        return failed();
+    if (p) {
         CartingParty party{p->name, p->add1, p->add2, p->add3, {}, {}, p->gstNo, p->panNo};
         QSqlQuery st = cn.query(QStringLiteral("SELECT Name, StateNo FROM StateMast WHERE Id = ?"), {p->stateCode}, &ok);
-        if (ok && st.next()) {
+        if (!ok)
+            return failed();
+        if (st.next()) {
             party.state = st.value(0).toString();
             party.stateNo = st.value(1).toString();
         }
         r.party = party;
     }
     QSqlQuery t = cn.query(QStringLiteral("SELECT Tname, vatyn, HSNCODE FROM GstTypeC WHERE Type = ?"), {bill->type}, &ok);
-    if (ok && t.next()) {
+    if (!ok)
+        return failed();
+    if (t.next()) {
         r.taxTypeFound = true;
         r.taxTypeName = t.value(0).toString();
         r.intraState = t.value(1).toInt() != 0;
         r.hsnCode = t.value(2).toString();
     }
-    r.terms = cartingTerms(cn);
+    if (!cartingTerms(cn, &r.terms))
+        return failed();
     return r;
 }
 

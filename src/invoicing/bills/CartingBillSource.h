@@ -13,10 +13,11 @@ class Connection;
 
 namespace invoices {
 
-// The carting bills dated in the period, in date and number order.
-QList<BillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to);
-// The carting bill of that key; none when there is none or on a database
-// error (*error set).
+// The carting bills dated in the period, in date and number order; none
+// with *error set when they could not be read.
+QList<BillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to, QString* error = nullptr);
+// The carting bill of that key; none when there is none, and none with
+// *error set when it could not be read whole.
 std::optional<CartingBillRecord> readCartingBill(Connection& cn, int id, QString* error = nullptr);
 
 } // namespace invoices

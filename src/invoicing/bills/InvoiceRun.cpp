@@ -88,13 +88,28 @@ BillRunOutcome runBills(const BillRunPlan& plan)
     if (!plan.read && !plan.readAny)
         return out;
     QList<PrintableBill> bills;
-    for (const QString& number : plan.numbers) {
+    for (qsizetype i = 0; i < plan.numbers.size(); ++i) {
+        const QString& number = plan.numbers.at(i);
+        QString error;
+        std::optional<PrintableBill> bill;
         if (plan.read) {
-            if (auto bill = plan.read(number))
-                bills << printableInvoice(*bill);
-        } else if (auto bill = plan.readAny(number)) {
-            bills << *bill;
+            if (auto record = plan.read(number, &error))
+                bill = printableInvoice(*record);
+        } else {
+            bill = plan.readAny(number, &error);
         }
+        // A bill that could not be read is never left out of the run
+        // unsaid: nothing is printed.
+        if (!error.isEmpty()) {
+            Ui::MsgBox(QStringLiteral("The bill %1 could not be read, so nothing was printed.\n")
+                               .arg(plan.names.value(i, number)) +
+                           error,
+                       Ui::Icon::Critical);
+            out.failed = true;
+            return out;
+        }
+        if (bill)
+            bills << *bill;
     }
     out.bills = int(bills.size());
     if (bills.isEmpty() || !acceptMissingQr(bills))

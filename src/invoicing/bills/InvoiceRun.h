@@ -30,7 +30,9 @@ class QWidget;
 
 namespace invoices {
 
-using BillReader = std::function<std::optional<InvoiceRecord>(const QString& invoiceNo)>;
+// A bill's reader: none when there is no such bill, and none with *error set
+// when it could not be read.
+using BillReader = std::function<std::optional<InvoiceRecord>(const QString& invoiceNo, QString* error)>;
 
 // A bill of any layout, read and ready to draw on a job from its current
 // page on.
@@ -39,7 +41,7 @@ struct PrintableBill {
     QString signedQrCode; // tax invoices: checked before anything is printed
     std::function<bool(report_output::PageJob& job, const InvoiceOptions& options)> draw;
 };
-using PrintableReader = std::function<std::optional<PrintableBill>(const QString& invoiceNo)>;
+using PrintableReader = std::function<std::optional<PrintableBill>(const QString& invoiceNo, QString* error)>;
 // The tax invoice of a bill as a printable bill.
 PrintableBill printableInvoice(const InvoiceRecord& bill);
 
@@ -47,6 +49,7 @@ struct BillRunPlan {
     report_output::PrintRun::To to = report_output::PrintRun::To::Printer;
     QWidget* opener = nullptr; // owns the preview
     QStringList numbers;       // in the order they are printed
+    QStringList names;         // the bills' numbers where numbers holds their keys (empty: numbers)
     BillReader read;          // tax invoices
     PrintableReader readAny;  // any other layout (read when read is not set)
     // "Both" on paper: an "Original" and a "Duplicate" job (tax invoices),
@@ -59,7 +62,7 @@ struct BillRunPlan {
 struct BillRunOutcome {
     int drawn = 0;       // bills drawn, every copy counted
     int jobs = 0;        // jobs ended or previews shown
-    bool failed = false; // a job failed (its message was shown)
+    bool failed = false; // a job failed or a bill could not be read (its message was shown)
     bool cancelled = false; // the work's Cancel stopped the run
     int bills = 0;          // bills of the run (read)
     int printedBeforeCancel = 0; // bills the cancelled job holds

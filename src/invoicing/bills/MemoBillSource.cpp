@@ -8,26 +8,36 @@
 
 namespace invoices {
 
-QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to)
+QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to, QString* error)
 {
     QList<BillEntry> out;
+    bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT Id, invno FROM Wsal WHERE dbc = 'WSAL' AND Date BETWEEN ? AND ? "
                                           "ORDER BY ")
                                + cn.dialect().numberOrder(QStringLiteral("invno")) + QStringLiteral(", Id"),
-                           {from, to});
+                           {from, to}, &ok);
+    if (!ok && error)
+        *error = cn.errorText();
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString()});
     return out;
 }
 
-std::optional<MemoRecord> readMemoBill(Connection& cn, int id)
+std::optional<MemoRecord> readMemoBill(Connection& cn, int id, QString* error)
 {
+    const auto failed = [&]() -> std::optional<MemoRecord> {
+        if (error)
+            *error = cn.errorText();
+        return std::nullopt;
+    };
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT invno, invtype, Rmk, RMK1, Rmk2, BillBookNo, Date, FDate, tDate, TrNo, "
                                           "Chlno, Type, bamt, St_a, AST_P, ast_a, Oth_D, oth_a, Round, Amount, Pcode "
                                           "FROM Wsal WHERE dbc = 'WSAL' AND Id = ?"),
                            {id}, &ok);
-    if (!ok || !q.next())
+    if (!ok)
+        return failed();
+    if (!q.next())
         return std::nullopt;
     const auto t = [&q](int i) { return q.value(i).toString(); };
     const auto d = [&q](int i) { return Decimal::fromVariant(q.value(i)); };
@@ -54,17 +64,26 @@ std::optional<MemoRecord> readMemoBill(Connection& cn, int id)
     m.amount = d(19);
     const int pcode = q.value(20).toInt();
     q.finish();
-    if (const std::optional<older::Party> p = older::party(cn, pcode, &ok))
+    // The party, the sale type, the lines and the terms as printed: a memo
+    // whose any of them could not be read is not printed without it.
+    const std::optional<older::Party> p = older::party(cn, pcode, &ok);
+    if (!ok)
+        return failed();
+    if (p)
         m.party = MemoParty{p->name, p->add1, p->add2, p->add3, p->ctName, p->tinNo, QString(), p->tinDate,
                             p->acType == older::CashAccount};
     QSqlQuery tn = cn.query(QStringLiteral("SELECT tname FROM type WHERE type = ?"), {type}, &ok);
-    if (ok && tn.next())
+    if (!ok)
+        return failed();
+    if (tn.next())
         m.taxTypeName = tn.value(0).toString();
     QSqlQuery l = cn.query(QStringLiteral("SELECT l.Site, l.Qty, l.rateper, l.Rate, l.Iamt, i.iname, i.Unit FROM iled l "
                                           "LEFT JOIN imast i ON i.icode = l.Icode WHERE l.dbc = 'WSAL' AND l.MastId = ? "
                                           "ORDER BY l.srno"),
                            {id}, &ok);
-    while (ok && l.next()) {
+    if (!ok)
+        return failed();
+    while (l.next()) {
         MemoLine line;
         line.site = l.value(0).toString();
         line.qty = Decimal::fromVariant(l.value(1));
@@ -77,7 +96,9 @@ std::optional<MemoRecord> readMemoBill(Connection& cn, int id)
         m.lines.push_back(line);
     }
     QSqlQuery terms = cn.query(QStringLiteral("SELECT Term FROM termss"), {}, &ok);
-    while (ok && terms.next())
+    if (!ok)
+        return failed();
+    while (terms.next())
         m.terms << terms.value(0).toString();
     return m;
 }

@@ -14,10 +14,11 @@ class Connection;
 
 namespace invoices {
 
-// The memos dated in the period, in number order.
-QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to);
-// The memo of that key with its lines; none when there is none or on a
-// database error.
-std::optional<MemoRecord> readMemoBill(Connection& cn, int id);
+// The memos dated in the period, in number order; none with *error set when
+// they could not be read.
+QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to, QString* error = nullptr);
+// The memo of that key with its lines; none when there is none, and none
+// with *error set when it could not be read whole.
+std::optional<MemoRecord> readMemoBill(Connection& cn, int id, QString* error = nullptr);
 
 } // namespace invoices

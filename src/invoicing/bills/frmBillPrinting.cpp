@@ -10,6 +10,7 @@
 #include "core/routines/DocNumbers.h"
 #include "core/routines/NumberBoxes.h"
 #include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 
@@ -134,12 +135,17 @@ void frmBillPrinting::fillLists()
     QStringList numbers;
     QList<BillEntry> keyed;
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    QString error;
     if (sales())
-        numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(from, to);
+        numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(from, to, &error);
     else if (carting())
-        keyed = cartingBillList(CnYear(), from, to);
+        keyed = cartingBillList(CnYear(), from, to, &error);
     else
-        keyed = memoBillList(CnYear(), from, to);
+        keyed = memoBillList(CnYear(), from, to, &error);
+    // A list that could not be read is told, never shown as a period
+    // without bills.
+    if (!error.isEmpty())
+        Ui::MsgBox(QStringLiteral("The bills could not be read.\n") + error, Ui::Icon::Critical);
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
         c->clear();
         c->addItems(numbers);
@@ -176,16 +182,18 @@ void frmBillPrinting::run(bool print)
         return;
     }
     // Each carting bill or memo of the range read by its key.
-    QStringList keys;
+    QStringList keys, numbers;
     if (!chkSelect->isChecked())
-        for (qsizetype k : rangePositions(cmbFromBill->count(), numberEntry(cmbFromBill), numberEntry(cmbToBill)))
+        for (qsizetype k : rangePositions(cmbFromBill->count(), numberEntry(cmbFromBill), numberEntry(cmbToBill))) {
             keys << cmbFromBill->itemData(int(k)).toString();
+            numbers << cmbFromBill->itemText(int(k));
+        }
     const bool cart = carting();
-    panel->runAny(print, keys, [cart](const QString& key) -> std::optional<PrintableBill> {
+    panel->runAny(print, keys, [cart](const QString& key, QString* error) -> std::optional<PrintableBill> {
         const int id = key.toInt();
-        return cart ? printableBill(readCartingBill(CnYear(), id), drawCartingBill)
-                    : printableBill(readMemoBill(CnYear(), id), drawMemoBill);
-    }, this);
+        return cart ? printableBill(readCartingBill(CnYear(), id, error), drawCartingBill)
+                    : printableBill(readMemoBill(CnYear(), id, error), drawMemoBill);
+    }, this, numbers);
 }
 
 bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)

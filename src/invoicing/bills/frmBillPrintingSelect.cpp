@@ -120,7 +120,7 @@ void frmBillPrintingSelect::run(bool print)
     }
     if (!sales())
         return;
-    printSalesByKey(print, keys, InvoiceForm::Selection);
+    printSalesByKey(print, keys, tickedNumbers(), InvoiceForm::Selection);
 }
 
 void frmBillPrintingSelect::deleteBill()

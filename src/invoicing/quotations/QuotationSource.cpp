@@ -56,17 +56,25 @@ std::optional<QuotationListRow> quotationHead(Connection& cn, const QuotationTab
     return QuotationListRow{q.value(0).toString(), DateFromDb(q.value(1)), q.value(2).toString()};
 }
 
-std::optional<QuotationRecord> readQuotation(Connection& cn, const QuotationTables& t, const QString& number)
+std::optional<QuotationRecord> readQuotation(Connection& cn, const QuotationTables& t, const QString& number,
+                                             QString* error)
 {
     if (!t.valid())
         return std::nullopt;
+    const auto failed = [&]() -> std::optional<QuotationRecord> {
+        if (error)
+            *error = cn.errorText();
+        return std::nullopt;
+    };
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT invno, date, Name, Place, Kindly, DearSr, terms1, terms2 FROM %1 "
                                           "WHERE dbc = ? AND invno = ? ORDER BY invno")
                                    .arg(t.header) +
                                cn.dialect().limit(1),
                            {t.dbc, number}, &ok);
-    if (!ok || !q.next())
+    if (!ok)
+        return failed();
+    if (!q.next())
         return std::nullopt;
     QuotationRecord r;
     r.number = q.value(0).toString();
@@ -82,7 +90,9 @@ std::optional<QuotationRecord> readQuotation(Connection& cn, const QuotationTabl
                                           "ORDER BY l.srno")
                                .arg(t.lines),
                            {t.dbc, r.number}, &ok);
-    while (ok && l.next())
+    if (!ok)
+        return failed();
+    while (l.next())
         r.lines.push_back({l.value(0).toString(), l.value(1).toString(), Decimal::fromVariant(l.value(2)),
                            Decimal::fromVariant(l.value(3)), Decimal::fromVariant(l.value(4)),
                            Decimal::fromVariant(l.value(5))});

@@ -28,7 +28,9 @@ std::vector<QuotationListRow> quotationList(Connection& cn, const QuotationTable
 // One quotation's number, date and party name (empty when the party is not
 // in pmast); none when there is no such quotation.
 std::optional<QuotationListRow> quotationHead(Connection& cn, const QuotationTables& t, const QString& number);
-// The quotation of that number; none when there is none.
-std::optional<QuotationRecord> readQuotation(Connection& cn, const QuotationTables& t, const QString& number);
+// The quotation of that number; none when there is none, and none with
+// *error set when it could not be read whole.
+std::optional<QuotationRecord> readQuotation(Connection& cn, const QuotationTables& t, const QString& number,
+                                             QString* error = nullptr);
 
 } // namespace invoices

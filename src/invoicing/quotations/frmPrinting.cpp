@@ -269,7 +269,13 @@ void frmPrinting::run(bool print)
 bool frmPrinting::printQuotation(bool print, const QuotationTables& t, const QString& number,
                                  const InvoiceOptions& o, int& printed)
 {
-    const std::optional<QuotationRecord> q = readQuotation(CnYear(), t, number);
+    QString error;
+    const std::optional<QuotationRecord> q = readQuotation(CnYear(), t, number, &error);
+    if (!error.isEmpty()) { // never printed without its lines, nor left out unsaid
+        Ui::MsgBox(QStringLiteral("The quotation %1 could not be read, so it was not printed.\n").arg(number) + error,
+                   Ui::Icon::Critical);
+        return false;
+    }
     if (!q || BillType != QLatin1String("QUOTS"))
         return true;
     // Each quotation a job of its own, or a preview of its own.

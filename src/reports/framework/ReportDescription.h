@@ -244,8 +244,8 @@ struct ReportDescription {
     // still drills down, where the report has one). Empty: the drill-down.
     std::function<void(ReportWindow&)> enterAction;
     // The document code of a row's record, where rows of several books are
-    // listed (in place of drillCode).
-    std::function<QString(Connection& cn, qint64 key)> drillCodeOf;
+    // listed (in place of drillCode); none when it could not be read.
+    std::function<std::optional<QString>(Connection& cn, qint64 key)> drillCodeOf;
     bool nameOnPaper = false;    // lblName goes to print and export as the parameter line
     // Continuous printing steps through this filter's entries, the report
     // built again for each; empty: none.

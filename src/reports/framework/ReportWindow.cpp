@@ -564,7 +564,8 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
         // Only a box the user was in is left (a date box taking the focus
         // back hands it on without entering it).
         if (std::exchange(m_partyEntered, false) && m_desc.partyLeave != ReportDescription::PartyLeave::Nothing)
-            refillFilters(partyOfBox(party), true); // the party's entries
+            if (const std::optional<qint64> key = partyOfBox(party)) // the party's entries
+                refillFilters(*key, true);
     }
     if (leftByUser(event)) {
         for (const FilterDef& f : m_desc.filters) {
@@ -580,15 +581,21 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-qint64 ReportWindow::partyOfBox(const QComboBox* party) const
+std::optional<qint64> ReportWindow::partyOfBox(const QComboBox* party) const
 {
     const qint64 key = keyOf(party);
     const QString name = party->currentText();
     if (key != 0 || name.isEmpty() || m_desc.partyLeave != ReportDescription::PartyLeave::RefillUnchecked)
         return key;
     // A typed name: the party of that name; none gives lists with nothing.
-    const QVariant id =
-        dataConnection().scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE Name = ?"), {name});
+    // A name that could not be looked for leaves the lists as they are.
+    bool ok = false;
+    Connection& cn = dataConnection();
+    const QVariant id = cn.scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE Name = ?"), {name}, &ok);
+    if (!ok) {
+        Ui::MsgBox(QStringLiteral("The party could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
+        return std::nullopt;
+    }
     return id.isNull() ? -1 : id.toLongLong();
 }
 
@@ -1014,7 +1021,16 @@ void ReportWindow::drillDown()
     if (!grdReport->isDataRow(r) || !m->hasRowData(r) || m_desc.noDrillColumns.contains(grdReport->col()))
         return;
     const qint64 key = m->rowData(r);
-    const QString code = m_desc.drillCodeOf ? m_desc.drillCodeOf(dataConnection(), key) : m_desc.drillCode;
+    QString code = m_desc.drillCode;
+    if (m_desc.drillCodeOf) {
+        Connection& cn = dataConnection();
+        const std::optional<QString> of = m_desc.drillCodeOf(cn, key);
+        if (!of) { // no window opened on a guess
+            Ui::MsgBox(QStringLiteral("The record could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
+            return;
+        }
+        code = *of;
+    }
     if (code.isEmpty())
         return;
     const int topRow = grdReport->topRow();

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Grid;
 class GridModel;
@@ -134,8 +135,9 @@ private:
     void refillFilters(qint64 party, bool partyLeft);
     // What the refill asks first (ReportDescription::partyLeave, periodChecks).
     bool refillChecked(bool partyLeft);
-    // The party the party box names when it is left (-1: a name of none).
-    qint64 partyOfBox(const QComboBox* party) const;
+    // The party the party box names when it is left (-1: a name of none);
+    // none once a name typed could not be looked for (the clerk told).
+    std::optional<qint64> partyOfBox(const QComboBox* party) const;
     // A tick list was left: its ticked entries become the filter's list.
     void takeEntries(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
     // Detail; the saved column design is applied when `applyDesign`.

@@ -66,8 +66,11 @@ RateCorrectionResult RateCorrection::apply(const RateCorrectionRequest& r) const
     // Billed challans keep the rate of their bill: the user is told which
     // rows the typed rate did not reach.
     if (const qint64 billed = rows - open; billed > 0) {
-        const QString name =
-            m_cn.scalar(QStringLiteral("SELECT Name FROM ItemMaster WHERE Id = ?"), {r.item}).toString();
+        // The rate is written by now: a name that could not be read leaves
+        // only the message without it.
+        bool named = false;
+        const QVariant found = m_cn.scalar(QStringLiteral("SELECT Name FROM ItemMaster WHERE Id = ?"), {r.item}, &named);
+        const QString name = named ? found.toString() : QStringLiteral("the material");
         res.message = open > 0
             ? QStringLiteral("The rate is written into the %1 unbilled weighing(s) of %2. The %3 billed "
                              "challan(s) keep their bill's rate.").arg(open).arg(name).arg(billed)

@@ -69,7 +69,12 @@ std::optional<ReportDescription::Refusal> partyRefused(const ReportRun& run, boo
     if (!vertical && !run.chose(party))
         return ReportDescription::Refusal{QStringLiteral("Select valid Party"), Ui::Icon::Exclamation,
                                           QStringLiteral("Validate"), party};
-    if (salesScopeOf(run).party <= 0)
+    QString error;
+    const std::optional<SalesScope> s = salesScopeOf(run, &error);
+    if (!s)
+        return ReportDescription::Refusal{QStringLiteral("The party and material typed could not be read.\n") + error,
+                                          Ui::Icon::Critical, {}, {}};
+    if (s->party <= 0)
         return ReportDescription::Refusal{QStringLiteral("Select Valid Party"), Ui::Icon::Critical, {}, {}};
     return std::nullopt;
 }
@@ -97,7 +102,10 @@ enum VCol { VSr, VDate, VPass, VVehicle, VItem, VQty, VUnit, VRate, VAmount, VDi
 
 bool buildVertical(SummaryRows& lines, const ReportRun& run, ReportTable& out, QString* error)
 {
-    const SalesScope s = salesScopeOf(run);
+    const std::optional<SalesScope> scope = salesScopeOf(run, error);
+    if (!scope)
+        return false;
+    const SalesScope& s = *scope;
     lines = SummaryRows{{}, VRate, VDiffRate, true, s.quantity};
     if (!needsParty(s, error))
         return false;
@@ -198,7 +206,10 @@ QList<Column> horizontalColumns()
 
 bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out, QString* error)
 {
-    SalesScope s = salesScopeOf(run);
+    const std::optional<SalesScope> scope = salesScopeOf(run, error);
+    if (!scope)
+        return false;
+    SalesScope s = *scope;
     if (s.quantity == QuantityOption::Both)
         s.quantity = QuantityOption::PassQty;
     lines = SummaryRows{{}, SRate, SRate, false, s.quantity};
@@ -308,8 +319,12 @@ ReportDescription statementBase(const QString& key, bool vertical)
     s.headingLabels = true;
     s.nameOnPaper = true;
     // Both books are listed: a row opens its own book's window.
-    s.drillCodeOf = [](Connection& cn, qint64 id) {
-        return cn.scalar(QStringLiteral("SELECT dbc FROM RoyaltyPass WHERE Id = ?"), {id}).toString().trimmed();
+    s.drillCodeOf = [](Connection& cn, qint64 id) -> std::optional<QString> {
+        bool ok = false;
+        const QVariant dbc = cn.scalar(QStringLiteral("SELECT dbc FROM RoyaltyPass WHERE Id = ?"), {id}, &ok);
+        if (!ok)
+            return std::nullopt;
+        return dbc.toString().trimmed();
     };
     s.entriesFilter = QStringLiteral("cmbParty");
     // A new period or party leaves the material and site texts as they stand.
@@ -319,21 +334,34 @@ ReportDescription statementBase(const QString& key, bool vertical)
 
 } // namespace
 
-SalesScope salesScopeOf(const ReportRun& run)
+std::optional<SalesScope> salesScopeOf(const ReportRun& run, QString* error)
 {
     SalesScope s;
     s.yearCode = run.yearCode;
+    const auto failed = [&]() -> std::optional<SalesScope> {
+        if (error)
+            *error = run.cn->errorText();
+        return std::nullopt;
+    };
+    bool ok = true;
     s.party = run.key(QStringLiteral("cmbParty"));
     // A name typed that is no entry of the list: the party of that name.
-    if (const QString name = run.text(QStringLiteral("cmbParty")); s.party == 0 && !name.isEmpty() && run.cn)
-        s.party = run.cn->scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE Name = ?"), {name}).toLongLong();
+    if (const QString name = run.text(QStringLiteral("cmbParty")); s.party == 0 && !name.isEmpty() && run.cn) {
+        s.party =
+            run.cn->scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE Name = ?"), {name}, &ok).toLongLong();
+        if (!ok)
+            return failed();
+    }
     s.from = run.from;
     s.to = run.to;
     s.item = run.key(QStringLiteral("cmbItem"));
     // A material typed that is no entry: the material of that name; a name
     // of no material lists nothing.
     if (const QString name = run.text(QStringLiteral("cmbItem")); s.item == 0 && !name.isEmpty() && run.cn) {
-        const QVariant id = run.cn->scalar(QStringLiteral("SELECT MIN(Id) FROM ItemMaster WHERE Name = ?"), {name});
+        const QVariant id =
+            run.cn->scalar(QStringLiteral("SELECT MIN(Id) FROM ItemMaster WHERE Name = ?"), {name}, &ok);
+        if (!ok)
+            return failed();
         s.item = id.isNull() ? -1 : id.toLongLong();
     }
     s.place = run.text(QStringLiteral("cmbPlace"));

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace reports {
 
@@ -20,8 +21,10 @@ struct SummaryRows {
     QuantityOption quantity = QuantityOption::PassQty; // of the last run
 };
 
-// The statement's scope from a run of its window.
-SalesScope salesScopeOf(const ReportRun& run);
+// The statement's scope from a run of its window. A party or material typed
+// that is no entry of its list is looked for by name; none with *error set
+// when that read fails.
+std::optional<SalesScope> salesScopeOf(const ReportRun& run, QString* error);
 
 ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines);  // rptSalesStatement
 ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines); // rptSalesStatementHorizantal

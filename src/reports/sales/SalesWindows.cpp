@@ -55,8 +55,16 @@ void RateEditingWindow::afterEdit(int row, int col)
     if (!CheckInternetConnection())
         return;
     const SummaryRows& l = *m_lines;
+    QString error;
+    const std::optional<SalesScope> scope = salesScopeOf(currentRun(), &error);
+    if (!scope) {
+        Ui::MsgBox(QStringLiteral("The rate is not changed: the statement's party and material could not be read.\n")
+                       + error,
+                   Ui::Icon::Critical);
+        return;
+    }
     RateCorrectionRequest r;
-    r.scope = salesScopeOf(currentRun());
+    r.scope = *scope;
     r.item = l.items.value(row);
     r.kind = col == l.rateCol && l.quantity != QuantityOption::DiffQty ? RateKind::Pass : RateKind::Difference;
     r.rate = Decimal::fromText(grid()->textMatrix(row, col));

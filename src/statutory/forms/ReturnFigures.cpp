@@ -235,8 +235,15 @@ bool loadFormH(Connection& cn, const Period& p, FormHFigures* out, QString* erro
         if (whole(q, 7) > 0)
             out->producers.append({whole(q, 0), text(q.value(1)), dec(q, 4)});
     }
-    if (first) // no movement at all: the masters' opening stock alone
-        out->opening = Decimal::fromVariant(cn.scalar(QStringLiteral("SELECT SUM(opstk) FROM mmast")));
+    if (first) { // no movement at all: the masters' opening stock alone
+        const QVariant opening = cn.scalar(QStringLiteral("SELECT SUM(opstk) FROM mmast"), {}, &ok);
+        if (!ok) {
+            if (error)
+                *error = cn.errorText();
+            return false;
+        }
+        out->opening = Decimal::fromVariant(opening);
+    }
     return true;
 }
 

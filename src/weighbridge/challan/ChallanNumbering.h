@@ -24,11 +24,13 @@ public:
     // the database cannot be read.
     QString nextSerial(const QString& yearCode, bool* ok = nullptr) const;
     // The pass number after the newest challan (greatest Id) of the plant and
-    // challan type; "" when there is none.
-    QString nextPassNo(int plantKey, const QString& challanType) const;
+    // challan type; "" when there is none, "" with *ok false when the
+    // database cannot be read.
+    QString nextPassNo(int plantKey, const QString& challanType, bool* ok = nullptr) const;
     // The SSP number after the greatest one of the newest date of the range;
-    // "" when there is none or it is blank.
-    QString nextSspNo(const QString& sspRange) const;
+    // "" when there is none or it is blank, "" with *ok false when the
+    // database cannot be read.
+    QString nextSspNo(const QString& sspRange, bool* ok = nullptr) const;
 
     // Numeric value + 1, without padding ("0045" gives "46").
     static QString passAfter(const QString& lastPassNo) { return passes::PassNumbering::passAfter(lastPassNo); }

@@ -428,26 +428,39 @@ void frmChallanEntryTerminal::plantLeft()
 {
     if (Mode != Adding || !inList(cmbPlant))
         return;
-    txtPassNo->clear();
-    txtPassNo->setText(proposedPassNo(partyKeyOf(cmbPlant), cmbChlnType->currentText()));
+    // A number that could not be read is told; the box keeps what it had.
+    if (const std::optional<QString> next = proposedPassNo(partyKeyOf(cmbPlant), cmbChlnType->currentText()))
+        txtPassNo->setText(*next);
+    else
+        entry().GenerateErr(data());
 }
 
 void frmChallanEntryTerminal::sspRangeLeft()
 {
     if (Mode != Adding)
         return;
-    txtSSPNo->clear();
-    txtSSPNo->setText(proposedSspNo(cmbSSPRange->currentText()));
+    if (const std::optional<QString> next = proposedSspNo(cmbSSPRange->currentText()))
+        txtSSPNo->setText(*next);
+    else
+        entry().GenerateErr(data());
 }
 
-QString frmChallanEntryTerminal::proposedPassNo(int plantKey, const QString& challanType) const
+std::optional<QString> frmChallanEntryTerminal::proposedPassNo(int plantKey, const QString& challanType) const
 {
-    return ChallanNumbering(data()).nextPassNo(plantKey, challanType);
+    bool ok = false;
+    const QString next = ChallanNumbering(data()).nextPassNo(plantKey, challanType, &ok);
+    if (!ok)
+        return std::nullopt;
+    return next;
 }
 
-QString frmChallanEntryTerminal::proposedSspNo(const QString& sspRange) const
+std::optional<QString> frmChallanEntryTerminal::proposedSspNo(const QString& sspRange) const
 {
-    return ChallanNumbering(data()).nextSspNo(sspRange);
+    bool ok = false;
+    const QString next = ChallanNumbering(data()).nextSspNo(sspRange, &ok);
+    if (!ok)
+        return std::nullopt;
+    return next;
 }
 
 std::optional<challan::Rates> frmChallanEntryTerminal::findRates(int partyKey, int itemKey, const QDate& date) const

@@ -60,9 +60,10 @@ protected:
     // transporter).
     virtual void fillPlantList();
     virtual void fillYearLists();
-    // Proposals when the plant and SSP range boxes are left in add mode.
-    virtual QString proposedPassNo(int plantKey, const QString& challanType) const;
-    virtual QString proposedSspNo(const QString& sspRange) const;
+    // Proposals when the plant and SSP range boxes are left in add mode;
+    // none when they could not be read (the box then stays as it is).
+    virtual std::optional<QString> proposedPassNo(int plantKey, const QString& challanType) const;
+    virtual std::optional<QString> proposedSspNo(const QString& sspRange) const;
     // The rates of a party and material for the challan date.
     virtual std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date) const;
     // The challan date must lie in the financial year.

@@ -96,17 +96,20 @@ QString PassNumbering::serialAfterGreatest(const QString& yearCode, bool queued,
     }
 }
 
-QString PassNumbering::nextPassNo(const SqlCond& of) const
+QString PassNumbering::nextPassNo(const SqlCond& of, bool* ok) const
 {
+    bool read = false;
     const QVariant last = m_cn.scalar(QStringLiteral("SELECT PassNo FROM RoyaltyPass WHERE ") + of.sql +
                                           QStringLiteral(" AND dbc = ? ORDER BY Id DESC") + m_cn.dialect().limit(1),
-                                      of.values + QVariantList{m_dbc});
-    if (!last.isValid())
+                                      of.values + QVariantList{m_dbc}, &read);
+    if (ok)
+        *ok = read;
+    if (!read || !last.isValid())
         return {};
     return passAfter(last.toString());
 }
 
-QString PassNumbering::nextSspNo(const QString& sspRange) const
+QString PassNumbering::nextSspNo(const QString& sspRange, bool* good) const
 {
     const Dialect& d = m_cn.dialect();
     // The newest date of the range, then that date's numbers in numeric
@@ -138,6 +141,8 @@ QString PassNumbering::nextSspNo(const QString& sspRange) const
                 best = text;
             return true;
         });
+        if (good)
+            *good = ok;
         if (!ok || !top)
             return {};
         if (below || rows < page)

@@ -27,11 +27,13 @@ public:
     // insert then meets that serial in the unique index and reads again.
     QString nextSerialQueued(const QString& yearCode, bool* ok = nullptr) const;
     // The pass number after that of the newest row (greatest Id) meeting the
-    // condition (a plant and challan type, a mine); "" when there is none.
-    QString nextPassNo(const SqlCond& of) const;
+    // condition (a plant and challan type, a mine); "" when there is none,
+    // "" with *ok false when the database cannot be read.
+    QString nextPassNo(const SqlCond& of, bool* ok = nullptr) const;
     // The SSP number after the greatest one of the newest date of the range;
-    // "" when there is none or it is blank.
-    QString nextSspNo(const QString& sspRange) const;
+    // "" when there is none or it is blank, "" with *ok false when the
+    // database cannot be read.
+    QString nextSspNo(const QString& sspRange, bool* ok = nullptr) const;
 
     // Numeric value + 1, without padding ("0045" gives "46").
     static QString passAfter(const QString& lastPassNo);

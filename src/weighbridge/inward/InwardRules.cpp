@@ -11,12 +11,15 @@ QString InwardNumbering::nextSerial(const QString& yearCode, bool* ok) const
     return m_numbers.nextSerial(yearCode, ok);
 }
 
-QString InwardNumbering::nextPassNo(int mineKey) const
+QString InwardNumbering::nextPassNo(int mineKey, bool* ok) const
 {
-    return m_numbers.nextPassNo(SqlCond(QStringLiteral("MMid = ?"), {mineKey}));
+    return m_numbers.nextPassNo(SqlCond(QStringLiteral("MMid = ?"), {mineKey}), ok);
 }
 
-QString InwardNumbering::nextSspNo(const QString& sspRange) const { return m_numbers.nextSspNo(sspRange); }
+QString InwardNumbering::nextSspNo(const QString& sspRange, bool* ok) const
+{
+    return m_numbers.nextSspNo(sspRange, ok);
+}
 
 std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck)
 {

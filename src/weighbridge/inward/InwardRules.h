@@ -36,12 +36,13 @@ public:
     QString nextSerial(const QString& yearCode, bool* ok = nullptr) const;
     // The royalty pass number after that of the newest pass (greatest Id)
     // from the mine, of any year, without leading zeros; "" when the mine has
-    // no pass yet.
-    QString nextPassNo(int mineKey) const;
+    // no pass yet, "" with *ok false when the database cannot be read.
+    QString nextPassNo(int mineKey, bool* ok = nullptr) const;
     // The SSP number after the greatest one of the newest date of the range
     // among the inward passes, zero-filled to its width; "" when there is
-    // none or it is blank.
-    QString nextSspNo(const QString& sspRange) const;
+    // none or it is blank, "" with *ok false when the database cannot be
+    // read.
+    QString nextSspNo(const QString& sspRange, bool* ok = nullptr) const;
 
 private:
     passes::PassNumbering m_numbers;

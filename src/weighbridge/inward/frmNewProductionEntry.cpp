@@ -219,17 +219,26 @@ void frmNewProduction::mineLeft()
 {
     if (Mode != Adding || cmbMcode->currentIndex() < 0)
         return;
-    txtPassNo->clear();
     const int key = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
-    txtPassNo->setText(inward::InwardNumbering(connection()).nextPassNo(key));
+    // A number that could not be read is told; the box keeps what it had.
+    bool ok = false;
+    const QString next = inward::InwardNumbering(connection()).nextPassNo(key, &ok);
+    if (ok)
+        txtPassNo->setText(next);
+    else
+        entry().GenerateErr(connection());
 }
 
 void frmNewProduction::sspRangeLeft()
 {
     if (Mode != Adding)
         return;
-    txtSSPNo->clear();
-    txtSSPNo->setText(inward::InwardNumbering(connection()).nextSspNo(cmbSSPRange->currentText()));
+    bool ok = false;
+    const QString next = inward::InwardNumbering(connection()).nextSspNo(cmbSSPRange->currentText(), &ok);
+    if (ok)
+        txtSSPNo->setText(next);
+    else
+        entry().GenerateErr(connection());
 }
 
 void frmNewProduction::dateLeft()

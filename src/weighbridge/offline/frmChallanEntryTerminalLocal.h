@@ -32,8 +32,8 @@ protected:
     challan::MasterJoin masterJoin() const override { return challan::MasterJoin::local(); }
     void fillPlantList() override;
     void fillYearLists() override {} // the design lists stay; the rest take typed text
-    QString proposedPassNo(int, const QString&) const override { return QString(); }
-    QString proposedSspNo(const QString&) const override { return QString(); }
+    std::optional<QString> proposedPassNo(int, const QString&) const override { return QString(); }
+    std::optional<QString> proposedSspNo(const QString&) const override { return QString(); }
     std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date) const override;
     bool checksFinancialYear() const override { return false; }
     bool refusesBilled() const override { return false; }
