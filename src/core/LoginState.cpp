@@ -306,6 +306,8 @@ QString PhoneLineOf(const QString& phone)
     return p.isEmpty() ? QString() : QStringLiteral("Phone No.: ") + p;
 }
 
+// A row that could not be read leaves its values as they were, and CnMain()'s
+// error text tells why (it is empty for a row that is not there).
 bool LoadYearValues(int yearId)
 {
     LoginState& s = ls();

@@ -167,9 +167,7 @@ private:
 // about to begin is handed (taken on the window's thread).
 LoginState loginValues();
 
-// The value loaders of the login: return false when the row is missing or
-// could not be read; CnMain()'s error text then tells a failed read (it is
-// empty for a row that is not there); the values the row gives stay as they were.
+// The value loaders of the login: false when the row is missing or unread (CnMain()'s error text tells which).
 bool LoadYearValues(int yearId);
 bool LoadCompanyValues(int companyCode, const QString& listedName);
 bool LoadUserValues(const QString& userName); // flags of the TBuserACCOUNT row
