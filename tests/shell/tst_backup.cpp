@@ -904,8 +904,9 @@ private slots:
         QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
     }
 
-    // The list of years not read (its table renamed by another station): the
-    // run stops and says why, rather than copying the data without its years.
+    // The list of years not read (its column of databases renamed by another
+    // station): the run stops and says why, rather than copying the data
+    // without its years.
     void unreadYearsStopTheRun_data() { QO_ENGINE_DATA(); }
     void unreadYearsStopTheRun()
     {
@@ -914,8 +915,9 @@ private slots:
         store(settingsFor(out.path()));
         std::unique_ptr<Connection> other = db.openSecond();
         QVERIFY(other);
-        QVERIFY(other->exec(QStringLiteral("ALTER TABLE tbYear RENAME TO tbYearGone")));
-        auto back = qScopeGuard([&] { other->exec(QStringLiteral("ALTER TABLE tbYearGone RENAME TO tbYear")); });
+        QVERIFY(other->exec(QStringLiteral("ALTER TABLE tbYear RENAME COLUMN DataBaseName TO DataBaseNameGone")));
+        const QString putBack = QStringLiteral("ALTER TABLE tbYear RENAME COLUMN DataBaseNameGone TO DataBaseName");
+        auto back = qScopeGuard([&] { other->exec(putBack); });
         Ui::ScriptedUi ui;
         backup::BackupRun run;
         run.today = QDate(2026, 12, 11);
@@ -929,8 +931,8 @@ private slots:
         QVERIFY(filesIn(out.path()).isEmpty());
         QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
 
-        // read again once the table is back: copied
-        QVERIFY(other->exec(QStringLiteral("ALTER TABLE tbYearGone RENAME TO tbYear")));
+        // read again once the column is back: copied
+        QVERIFY(other->exec(putBack));
         back.dismiss();
         ui.clear();
         QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);

@@ -176,8 +176,7 @@ void tst_print_setting::linesUnreadRefuseTheSave()
     w.load();
     QVERIFY(qotest::showActive(&w));
     WindowDriver d(&w);
-    QVERIFY(d.press("cmdLast"));
-    QCOMPARE(w.lblID->text(), QString::number(last));
+    QCOMPARE(w.lblID->text(), QString::number(last)); // the window opens on its last setting
     std::unique_ptr<Connection> other = db.openSecond();
     QVERIFY(other);
     QVERIFY(other->exec(QStringLiteral("ALTER TABLE PSETM RENAME TO PSETMGone")));
