@@ -306,13 +306,16 @@ QString PhoneLineOf(const QString& phone)
     return p.isEmpty() ? QString() : QStringLiteral("Phone No.: ") + p;
 }
 
+// A row that could not be read leaves its values as they were, and CnMain()'s
+// error text tells why (it is empty for a row that is not there).
 bool LoadYearValues(int yearId)
 {
     LoginState& s = ls();
     if (!s.CnMain->ensureOpen())
         return false;
-    QSqlQuery q = s.CnMain->query(QStringLiteral("SELECT * FROM tbYear WHERE YearId = ?"), {yearId});
-    if (!q.next())
+    bool read = false;
+    QSqlQuery q = s.CnMain->query(QStringLiteral("SELECT * FROM tbYear WHERE YearId = ?"), {yearId}, &read);
+    if (!read || !q.next())
         return false;
     s.CurrentYearId = q.value(QStringLiteral("YearId")).toInt();
     s.CurrentFinYear = text(q, "FinYear");
@@ -334,8 +337,9 @@ bool LoadCompanyValues(int companyCode, const QString& listedName)
     s.CompanyCode = companyCode;
     if (!s.CnMain->ensureOpen())
         return false;
-    QSqlQuery q = s.CnMain->query(QStringLiteral("SELECT * FROM CompanyMast WHERE ccode = ?"), {companyCode});
-    if (!q.next())
+    bool read = false;
+    QSqlQuery q = s.CnMain->query(QStringLiteral("SELECT * FROM CompanyMast WHERE ccode = ?"), {companyCode}, &read);
+    if (!read || !q.next())
         return false;
     s.CompanyAdd1 = text(q, "Add1");
     s.CompanyAdd2 = text(q, "Add2");
@@ -374,10 +378,11 @@ bool LoadUserValues(const QString& userName)
     LoginState& s = ls();
     if (!s.CnMain->ensureOpen())
         return false;
+    bool read = false;
     QSqlQuery q = s.CnMain->query(
         QStringLiteral("SELECT * FROM tbUserAccount WHERE ") + s.CnMain->dialect().ciEquals(QStringLiteral("UserName")),
-        {userName});
-    if (!q.next())
+        {userName}, &read);
+    if (!read || !q.next())
         return false;
     s.UserBalDisp = flag(q, "BalDisp");
     s.UserShowOpBal = flag(q, "ShowOpBal");

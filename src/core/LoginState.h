@@ -167,7 +167,7 @@ private:
 // about to begin is handed (taken on the window's thread).
 LoginState loginValues();
 
-// The value loaders of the login: return false when the row is missing.
+// The value loaders of the login: false when the row is missing or unread (CnMain()'s error text tells which).
 bool LoadYearValues(int yearId);
 bool LoadCompanyValues(int companyCode, const QString& listedName);
 bool LoadUserValues(const QString& userName); // flags of the TBuserACCOUNT row

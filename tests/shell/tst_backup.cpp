@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
@@ -903,6 +904,42 @@ private slots:
         QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
     }
 
+    // The list of years not read (its column of databases renamed by another
+    // station): the run stops and says why, rather than copying the data
+    // without its years.
+    void unreadYearsStopTheRun_data() { QO_ENGINE_DATA(); }
+    void unreadYearsStopTheRun()
+    {
+        QO_ENGINE_DB(db);
+        QTemporaryDir out;
+        store(settingsFor(out.path()));
+        std::unique_ptr<Connection> other = db.openSecond();
+        QVERIFY(other);
+        QVERIFY(other->exec(QStringLiteral("ALTER TABLE tbYear RENAME COLUMN DataBaseName TO DataBaseNameGone")));
+        const QString putBack = QStringLiteral("ALTER TABLE tbYear RENAME COLUMN DataBaseNameGone TO DataBaseName");
+        auto back = qScopeGuard([&] { other->exec(putBack); });
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        run.today = QDate(2026, 12, 11);
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Failed);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.last()->text.startsWith(QLatin1String("The list of years could not be read.\n")),
+                 qPrintable(ui.last()->text));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QVERIFY(run.written().isEmpty());
+        QVERIFY(filesIn(out.path()).isEmpty());
+        QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
+
+        // read again once the column is back: copied
+        QVERIFY(other->exec(putBack));
+        back.dismiss();
+        ui.clear();
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+        QCOMPARE(ui.messages(), QStringList{"Backup Completed Successfully On HardDrive."});
+        QVERIFY(!run.written().isEmpty());
+    }
+
     void failedCopyLeavesNoHalf()
     {
         qotest::TestDb db;
@@ -981,10 +1018,12 @@ private slots:
             f.write("plain text");
         }
         QStringList names;
-        for (const backup::BackupSource& s : backup::BackupSources(db.main())) {
+        QString unread;
+        for (const backup::BackupSource& s : backup::BackupSources(db.main(), &unread)) {
             QCOMPARE(s.kind, backup::BackupSource::SqliteFile);
             names << s.fileName;
         }
+        QVERIFY2(unread.isEmpty(), qPrintable(unread));
         QCOMPARE(names, (QStringList{db.dbName() + ".db", "Master.db"}));
     }
 };

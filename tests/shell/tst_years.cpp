@@ -472,6 +472,71 @@ private slots:
         QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear")).toInt(), 4);
     }
 
+    // The chosen year's or company's row not read (its table renamed by
+    // another station after the window read its lists): the program stays
+    // in the year and company it was in, with their values, and says why.
+    void changeYearReadFails_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("table");
+        for (const qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const char* name = e == qotest::Engine::SQLite ? "sqlite" : "postgresql";
+            for (const char* table : {"tbYear", "CompanyMast"})
+                QTest::addRow("%s, %s", name, table) << int(e) << QString::fromLatin1(table);
+        }
+    }
+    void changeYearReadFails()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, table);
+        Connection& c = db.main();
+        const QString yearDb = db.dbName() + QStringLiteral("_y2023");
+        QVERIFY(makeDatabase(yearDb));
+        const auto dropYear = qScopeGuard([&] { dropDatabase(yearDb); });
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, GSTNo) VALUES (2, 'Alpha Metals', "
+                                      "'27ALPHA')")));
+        QVERIFY(addYear(c, 2, 2, QStringLiteral("2023-2024"), yearDb));
+        const LoginState before = ls();
+
+        frmChangeYear w;
+        choose(w.findChild<QListWidget*>(QStringLiteral("lstCompany")), QStringLiteral("Alpha Metals"));
+        choose(w.findChild<QListWidget*>(QStringLiteral("lstYear")), QStringLiteral("2023-2024"));
+        std::unique_ptr<Connection> other = db.openSecond();
+        QVERIFY(other);
+        QVERIFY(other->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1Gone").arg(table)));
+        const auto back = qScopeGuard([&] { other->exec(QStringLiteral("ALTER TABLE %1Gone RENAME TO %1").arg(table)); });
+        Ui::ScriptedUi ui;
+        QVERIFY(qotest::WindowDriver(&w).press("cmdOk"));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.last()->text.startsWith(QStringLiteral("Server Not Abaliable Please Contact Server Provider...\n")),
+                 qPrintable(ui.last()->text));
+        QVERIFY2(ui.last()->text.size() > int(qstrlen("Server Not Abaliable Please Contact Server Provider...\n")),
+                 qPrintable(ui.last()->text)); // the reason follows
+        QCOMPARE(w.result(), 0);
+        const LoginState& s = ls();
+        QCOMPARE(s.CompanyCode, before.CompanyCode);
+        QCOMPARE(s.CompanyName, before.CompanyName);
+        QCOMPARE(s.CompanyGstNo, before.CompanyGstNo);
+        QCOMPARE(s.CurrentYearId, before.CurrentYearId);
+        QCOMPARE(s.CurrentFinYear, before.CurrentFinYear);
+        QCOMPARE(s.YearDbName, before.YearDbName);
+        QVERIFY(CnYear().isOpen());
+        QCOMPARE(CnYear().params().database, before.CnYear->params().database);
+
+        // read again once the table is back: the change is made
+        QVERIFY(other->exec(QStringLiteral("ALTER TABLE %1Gone RENAME TO %1").arg(table)));
+        ui.clear();
+        QVERIFY(qotest::WindowDriver(&w).press("cmdOk"));
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(s.CompanyCode, 2);
+        QCOMPARE(s.CompanyGstNo, QStringLiteral("27ALPHA"));
+        QCOMPARE(s.CurrentYearId, 2);
+        QCOMPARE(CnYear().params().database, GetConnectionParams(yearDb).database);
+        CnYear().close(); // before its database goes
+    }
+
     // A company without years: OK does nothing.
     void changeYearWithoutYears()
     {

@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <tuple>
 
 
 namespace {
@@ -50,6 +53,8 @@ class tst_print_setting : public QObject {
 private slots:
     void addEditDelete_data();
     void addEditDelete();
+    void linesUnreadRefuseTheSave_data();
+    void linesUnreadRefuseTheSave();
 };
 
 void tst_print_setting::addEditDelete_data()
@@ -136,6 +141,78 @@ void tst_print_setting::addEditDelete()
     QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
     QCOMPARE(count("SELECT COUNT(*) FROM PSET"), 0);
+}
+
+void tst_print_setting::linesUnreadRefuseTheSave_data()
+{
+    QO_ENGINE_DATA();
+}
+
+// A layout shown while its lines could not be read (their table renamed by
+// another station) is told so, and its save is refused rather than writing
+// the layout without them; shown again once they read, it saves as ever.
+void tst_print_setting::linesUnreadRefuseTheSave()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = CnMain();
+    const QString desc = cn.dialect().ident(QStringLiteral("Desc")), width = cn.dialect().ident(QStringLiteral("Width"));
+    for (const char* name : {"CHALLAN", "TICKET"})
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO PSET (PrintName) VALUES (?)"), {QString::fromLatin1(name)}));
+    const int first = count("SELECT ID FROM PSET WHERE PrintName = 'CHALLAN'");
+    const int last = count("SELECT ID FROM PSET WHERE PrintName = 'TICKET'");
+    const std::tuple<int, int, const char*> lines[] = {
+        {first, 1, "Party Name"}, {first, 2, "Net Weight"}, {last, 1, "Vehicle No"}};
+    for (const auto& [mast, sr, text] : lines)
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO PSETM (MastId, PrintName, srno, %1, %2, Align, FontBold) "
+                                       "VALUES (?, 'x', ?, ?, 20, 2, 0)")
+                            .arg(desc, width),
+                        {mast, sr, QString::fromLatin1(text)}));
+    const QStringList stored{"1|Party Name|20|2|0", "2|Net Weight|20|2|0"};
+    QCOMPARE(fields(first), stored);
+
+    Ui::ScriptedUi ui;
+    frmPrintSetting w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    w.load();
+    QVERIFY(qotest::showActive(&w));
+    WindowDriver d(&w);
+    QCOMPARE(w.lblID->text(), QString::number(last)); // the window opens on its last setting
+    std::unique_ptr<Connection> other = db.openSecond();
+    QVERIFY(other);
+    QVERIFY(other->exec(QStringLiteral("ALTER TABLE PSETM RENAME TO PSETMGone")));
+    auto back = qScopeGuard([&] { other->exec(QStringLiteral("ALTER TABLE PSETMGone RENAME TO PSETM")); });
+    QVERIFY(d.press("cmdFirst"));
+    QCOMPARE(w.lblID->text(), QString::number(first));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.last()->text.startsWith(QStringLiteral("The lines of the print setting could not be read.\n")),
+             qPrintable(ui.last()->text));
+    QCOMPARE(w.grdItem->rows(), w.grdItem->fixedRows());
+    QVERIFY(other->exec(QStringLiteral("ALTER TABLE PSETMGone RENAME TO PSETM")));
+    back.dismiss();
+
+    ui.clear();
+    QVERIFY(d.press("cmdEdit"));
+    QVERIFY(d.set("txtPrintName", QStringLiteral("CHALLAN B")));
+    QVERIFY(d.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList{"The lines of the print setting could not be read, so it is not saved.\n"
+                                        "Show the setting again before changing it."});
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QCOMPARE(fields(first), stored);
+    QCOMPARE(cn.scalar(QStringLiteral("SELECT PrintName FROM PSET WHERE ID = ?"), {first}).toString(), QStringLiteral("CHALLAN"));
+    QVERIFY(d.press("cmdCancel"));
+
+    // shown again with its lines: saved, the lines kept
+    ui.clear();
+    QVERIFY(d.press("cmdLast"));
+    QVERIFY(d.press("cmdFirst"));
+    QCOMPARE(w.grdItem->rows(), w.grdItem->fixedRows() + 2);
+    QVERIFY(d.press("cmdEdit"));
+    QVERIFY(d.set("txtPrintName", QStringLiteral("CHALLAN B")));
+    QVERIFY(d.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(fields(first), stored);
+    QCOMPARE(cn.scalar(QStringLiteral("SELECT PrintName FROM PSET WHERE ID = ?"), {first}).toString(), QStringLiteral("CHALLAN B"));
 }
 
 QTEST_MAIN(tst_print_setting)

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -48,7 +49,8 @@ qint64 databaseSize(Connection& main)
 {
     if (main.dialect().isPg())
         return main.scalar(QStringLiteral("SELECT pg_database_size(current_database())")).toLongLong();
-    const std::vector<backup::BackupSource> sources = backup::BackupSources(main);
+    QString unread;
+    const std::vector<backup::BackupSource> sources = backup::BackupSources(main, &unread);
     return sources.empty() ? 0 : QFileInfo(sources.front().source).size();
 }
 
@@ -102,7 +104,12 @@ double bareCopy(Connection& main, const QString& folder, qint64* written)
     QDir().mkpath(folder);
     QElapsedTimer t;
     if (!main.dialect().isPg()) {
-        const std::vector<backup::BackupSource> sources = backup::BackupSources(main);
+        QString unread;
+        const std::vector<backup::BackupSource> sources = backup::BackupSources(main, &unread);
+        if (sources.empty()) {
+            std::fprintf(stderr, "no database to copy: %s\n", qPrintable(unread));
+            std::exit(1);
+        }
         ConnectionParams p;
         p.driver = QStringLiteral("QSQLITE");
         p.database = sources.front().source;

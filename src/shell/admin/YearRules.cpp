@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace years {
 
 bool loadCompanies(Connection& cn, QList<CompanyItem>* out)
@@ -146,7 +148,23 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
 {
     LoginState& s = ls();
     const LoginState before = s;
-    LoadYearValues(yearId);
+    // The year's and the company's rows are read before anything changes: a
+    // read that failed leaves the program in the year and company it was in
+    // (a row not there leaves the values it had).
+    const auto readFailed = [&] {
+        const QString why = CnMain().errorText();
+        if (why.isEmpty())
+            return false;
+        if (error)
+            *error = why;
+        ls() = before;
+        return true;
+    };
+    if (!LoadYearValues(yearId) && readFailed())
+        return false;
+    const bool companyRead = LoadCompanyValues(coCode, companyName);
+    if (!companyRead && readFailed())
+        return false;
     // The year connection is opened afresh on the year's database; while it
     // is the main database it is the main connection itself, which stays open.
     if (s.CnYear && s.CnYear != s.CnMain)
@@ -158,7 +176,7 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
         OpenYear();
         return false;
     }
-    if (LoadCompanyValues(coCode, companyName))
+    if (companyRead)
         s.BillRemark3 = LookupValue(CnMain(), QStringLiteral("CompanyMast"), QStringLiteral("BRmk3"),
                                     QStringLiteral("ccode = ?"), {coCode});
     s.CompanyCode = coCode;
@@ -223,7 +241,8 @@ QString notAYearDatabase(const QString& name, bool* unread = nullptr)
 }
 
 // The data file (SQLite) or the database on the server: is it there?
-bool databaseThere(const QString& name, QString* where)
+// Nothing when the server could not be asked (*why tells why).
+std::optional<bool> databaseThere(const QString& name, QString* where, QString* why)
 {
     if (!isPg()) {
         *where = GetConnectionParams(name).database;
@@ -233,11 +252,16 @@ bool databaseThere(const QString& name, QString* where)
     if (!plainName(name))
         return false;
     Connection admin;
-    if (!admin.open(GetConnectionParams(QStringLiteral("postgres"))))
-        return false;
-    return admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
-                        {GetConnectionParams(name).database})
-        .isValid();
+    bool read = admin.open(GetConnectionParams(QStringLiteral("postgres")));
+    QVariant found;
+    if (read)
+        found = admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                             {GetConnectionParams(name).database}, &read);
+    if (!read) {
+        *why = QStringLiteral("whether its database %1 is there could not be read (%2).").arg(name, admin.errorText());
+        return std::nullopt;
+    }
+    return found.isValid();
 }
 
 // Why the server did not drop a year's database, in the program's words
@@ -338,9 +362,17 @@ RemoveOutcome removeYear(Connection& cn, int yearId)
             return fail();
         shared = other.toInt() > 0;
     }
-    if (!shared && !databaseThere(db, &out.database)) {
-        out.result = RemoveResult::DataMissing;
-        return out;
+    if (!shared) {
+        const std::optional<bool> there = databaseThere(db, &out.database, &out.errorText);
+        if (!there) {
+            // Not known: the year and its database both stay.
+            out.result = RemoveResult::NotRemoved;
+            return out;
+        }
+        if (!*there) {
+            out.result = RemoveResult::DataMissing;
+            return out;
+        }
     }
     // A name that is no year database of its own: the year goes, and
     // whatever the name points at stays.

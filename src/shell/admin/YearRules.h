@@ -80,7 +80,7 @@ bool isWorkingYear(int coCode, const QString& finYear);
 enum class RemoveResult {
     Deleted,      // the row is gone (and its own database, when it had one)
     DatabaseKept, // the row is gone; the database it names is not a year's own and stays
-    NotRemoved,   // its own database could not be dropped: nothing deleted (errorText tells why)
+    NotRemoved,   // its own database could not be dropped, or not looked for: nothing deleted (errorText tells why)
     NoRow,        // the year was removed already
     DataMissing,  // its own database is not there: nothing deleted
     Failed,       // a statement failed: nothing deleted

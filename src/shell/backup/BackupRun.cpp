@@ -208,7 +208,12 @@ void BackupRun::remind(Connection& main, const BackupSettings& s)
 void BackupRun::copyAll(const BackupSettings& s, Connection& main, std::function<void(bool copied)> then)
 {
     const QString& folder = s.Path;
-    const std::vector<BackupSource> sources = BackupSources(main);
+    QString unread;
+    const std::vector<BackupSource> sources = BackupSources(main, &unread);
+    if (!unread.isEmpty()) {
+        stop(unread);
+        return then(false);
+    }
     if (sources.empty()) {
         stop(QStringLiteral("No database was found to back up."));
         return then(false);

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace backup {
 
@@ -24,10 +25,15 @@ bool plainName(const QString& name)
            && !name.startsWith(QLatin1Char('.'));
 }
 
-bool serverHas(Connection& main, const QString& name)
+// Whether the server holds the database; nothing when it could not be asked.
+std::optional<bool> serverHas(Connection& main, const QString& name)
 {
-    return main.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {GetConnectionParams(name).database})
-        .isValid();
+    bool ok = false;
+    const QVariant found = main.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                                       {GetConnectionParams(name).database}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return found.isValid();
 }
 
 class SourceList {
@@ -118,23 +124,36 @@ bool IsSqliteFile(const QString& path)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-std::vector<BackupSource> BackupSources(Connection& main)
+std::vector<BackupSource> BackupSources(Connection& main, QString* error)
 {
     std::vector<BackupSource> out;
+    // A backup that would leave out a year it could not look for is none.
+    const auto unread = [&](const QString& what) {
+        *error = QStringLiteral("%1 could not be read.\n%2").arg(what, main.errorText());
+        out.clear();
+        return out;
+    };
+    error->clear();
     SourceList list(&out);
     const bool server = main.engine() == Dialect::Engine::PostgreSQL;
     QStringList names{ls().MainDbName.trimmed()};
     QStringList years;
-    if (ColumnValues(main, QStringLiteral("tbYear"), QStringLiteral("DataBaseName"), QString(), {},
-                     QStringLiteral("ORDER BY YearId"), &years))
-        names += years;
+    if (!ColumnValues(main, QStringLiteral("tbYear"), QStringLiteral("DataBaseName"), QString(), {},
+                      QStringLiteral("ORDER BY YearId"), &years))
+        return unread(QStringLiteral("The list of years"));
+    names += years;
     for (QString name : names) {
         name = name.trimmed();
         if (!plainName(name))
             continue;
-        if (!server)
+        if (!server) {
             list.file(GetConnectionParams(name).database);
-        else if (serverHas(main, name))
+            continue;
+        }
+        const std::optional<bool> there = serverHas(main, name);
+        if (!there)
+            return unread(QStringLiteral("Whether the database %1 is on the server").arg(name));
+        if (*there)
             list.server(name);
     }
     for (const char* local : {"Master.db", "Royalty.db", "Main.db", "SMS.db", "OrvexConfig.ini"})

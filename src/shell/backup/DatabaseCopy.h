@@ -22,8 +22,10 @@ struct BackupSource {
 // The main database first (the data file), then the year databases that
 // tbYear names besides it, then the local files of the data folder (Master.db,
 // Royalty.db, Main.db, SMS.db, OrvexConfig.ini) that are there. Each database
-// once; a year database that no longer exists is left out.
-std::vector<BackupSource> BackupSources(Connection& main);
+// once; a year database that no longer exists is left out. Nothing, with
+// *error telling why, when the years or the server's databases could not be
+// read (error empty otherwise).
+std::vector<BackupSource> BackupSources(Connection& main, QString* error);
 
 // The file begins as an SQLite database does (an empty file counts too).
 bool IsSqliteFile(const QString& path);

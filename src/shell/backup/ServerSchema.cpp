@@ -41,9 +41,12 @@ public:
 
     bool read()
     {
-        m_out->database = m_c.scalar(QStringLiteral("SELECT current_database()")).toString();
-        m_out->schemaName = m_c.scalar(QStringLiteral("SELECT current_schema()")).toString();
-        if (m_out->schemaName.isEmpty())
+        bool ok = false;
+        m_out->database = m_c.scalar(QStringLiteral("SELECT current_database()"), {}, &ok).toString();
+        if (!ok)
+            return false;
+        m_out->schemaName = m_c.scalar(QStringLiteral("SELECT current_schema()"), {}, &ok).toString();
+        if (!ok || m_out->schemaName.isEmpty())
             return false;
         std::vector<qint64> oids;
         if (!tables(&oids) || !sequences())
@@ -283,9 +286,13 @@ private:
                 return false;
         } else {
             QStringList keys;
-            for (int k = 1; k <= u.keys; ++k)
-                keys << m_c.scalar(QStringLiteral("SELECT pg_get_indexdef(CAST(? AS oid), ?, true)"), {u.oid, k})
+            for (int k = 1; k <= u.keys; ++k) {
+                bool ok = false;
+                keys << m_c.scalar(QStringLiteral("SELECT pg_get_indexdef(CAST(? AS oid), ?, true)"), {u.oid, k}, &ok)
                             .toString();
+                if (!ok)
+                    return false;
+            }
             d.table = table;
             d.columns = keys;
             if (!schema::findDuplicates(m_c, QuotedName(table), keys, u.where, &d))

@@ -399,7 +399,11 @@ void frmLogin::cmdLogin_Click()
     // The row is read: on SQLite a statement left open would hold off the
     // login's changes of the schema (an index dropped) on this connection.
     q.finish();
-    LoadUserValues(userName);
+    // The user's flags (his rights in the entry windows) read, or no login.
+    if (!LoadUserValues(userName) && !CnMain().errorText().isEmpty()) {
+        readFailed(QStringLiteral("The users"), txtUser);
+        return;
+    }
     if (!Secrets::verifyPassword(stored, txtPassword->text())) {
         stopBlinking();
         Ui::MsgBox(QStringLiteral("Invalid password"), Ui::Icon::Exclamation, Ui::Buttons::Ok,

@@ -205,7 +205,12 @@ bool rebuildFromTables(Connection& source, const QString& destination, QString* 
             return failed();
     }
     // The numbering of AUTOINCREMENT tables goes on where it was.
-    if (copy.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isValid()) {
+    bool read = false;
+    const QVariant numbered =
+        copy.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"), {}, &read);
+    if (!read)
+        return failed();
+    if (numbered.isValid()) {
         if (!copy.exec(QStringLiteral("DELETE FROM sqlite_sequence"))
             || !eachRow(source, QStringLiteral("SELECT name, seq FROM sqlite_sequence"),
                         [&](const QSqlQuery& q) {

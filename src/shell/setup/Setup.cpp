@@ -202,7 +202,10 @@ static bool ensurePgDatabase(const QString& name, bool* created, QString* error)
     if (!c.open(GetConnectionParams(QStringLiteral("postgres"))))
         return fail(error, c.errorText());
     const QString onServer = GetConnectionParams(name).database;
-    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {onServer});
+    bool read = false;
+    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {onServer}, &read);
+    if (!read)
+        return fail(error, c.errorText());
     if (have.isValid())
         return true;
     // The name was checked to hold only letters, digits and _.

@@ -178,7 +178,11 @@ void frmPrintSetting::Display(Recordset& r)
     grdItem->setRows(grdItem->fixedRows());
     Connection& cn = connection();
     const Dialect& d = cn.dialect();
-    QSqlQuery q = cn.query(QStringLiteral("SELECT * FROM PSETM WHERE MastId = ? ORDER BY srno"), {lblID->text().toInt()});
+    QSqlQuery q = cn.query(QStringLiteral("SELECT * FROM PSETM WHERE MastId = ? ORDER BY srno"), {lblID->text().toInt()},
+                           &m_linesRead);
+    if (!m_linesRead)
+        Ui::MsgBox(QStringLiteral("The lines of the print setting could not be read.\n") + cn.errorText(),
+                   Ui::Icon::Critical, Ui::Buttons::Ok, Caption);
     while (q.next()) {
         const QSqlRecord f = q.record();
         const auto text = [&](const char* c) { return f.value(QLatin1String(c)).toString(); };
@@ -213,6 +217,14 @@ bool frmPrintSetting::Save()
         return false;
     const QString name = txtPrintName->text().trimmed();
     const bool adding = Mode == Adding;
+    // The lines are written anew from the grid: a grid whose lines were not
+    // read would write the setting without them.
+    if (!adding && !m_linesRead) {
+        Ui::MsgBox(QStringLiteral("The lines of the print setting could not be read, so it is not saved.\n"
+                                  "Show the setting again before changing it."),
+                   Ui::Icon::Exclamation, Ui::Buttons::Ok, Caption);
+        return false;
+    }
     int id = lblID->text().toInt();
     bool vanished = false;
     const bool saved = saveInTransaction([&](Connection& cn) {
@@ -229,7 +241,10 @@ bool frmPrintSetting::Save()
             } else {
                 if (!cn.exec(QStringLiteral("INSERT INTO PSET (PrintName) VALUES (?)"), {name}))
                     return false;
-                id = cn.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+                bool ok = false;
+                id = cn.scalar(QStringLiteral("SELECT last_insert_rowid()"), {}, &ok).toInt();
+                if (!ok)
+                    return false;
             }
         } else {
             if (!cn.exec(QStringLiteral("DELETE FROM PSETM WHERE MastId = ?"), {id}) ||

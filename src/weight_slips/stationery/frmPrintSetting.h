@@ -36,4 +36,7 @@ private:
     int addRow(bool copyAbove);
     void keyDown(int key, bool& handled);
     void dropRowsWithoutDescription();
+
+    // The shown setting's lines were read (its grid holds them all).
+    bool m_linesRead = true;
 };
