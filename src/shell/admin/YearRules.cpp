@@ -158,9 +158,24 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
         OpenYear();
         return false;
     }
-    if (LoadCompanyValues(coCode, companyName))
-        s.BillRemark3 = LookupValue(CnMain(), QStringLiteral("CompanyMast"), QStringLiteral("BRmk3"),
-                                    QStringLiteral("ccode = ?"), {coCode});
+    // A company whose details could not be read is not changed to: the
+    // bills would go out with the details of the one left.
+    const bool company = LoadCompanyValues(coCode, companyName);
+    const std::optional<QString> remark =
+        company ? LookupValue(CnMain(), QStringLiteral("CompanyMast"), QStringLiteral("BRmk3"),
+                              QStringLiteral("ccode = ?"), {coCode})
+                : std::nullopt;
+    if (!remark) {
+        if (error)
+            *error = QStringLiteral("The company's details could not be read.") +
+                     (CnMain().errorText().isEmpty() ? QString() : QLatin1Char('\n') + CnMain().errorText());
+        if (s.CnYear && s.CnYear != s.CnMain)
+            s.CnYear->close();
+        ls() = before;
+        OpenYear();
+        return false;
+    }
+    s.BillRemark3 = *remark;
     s.CompanyCode = coCode;
     s.CompanyName = companyName;
     // The server sessions kept for the next work are of the year left.
