@@ -171,9 +171,9 @@ protected:
                 *error = cn.errorText();
             return false;
         };
-        const std::optional<QString> plant = older::partyName(cn, p.plantCode), party = older::partyName(cn, p.pcode),
-                                     mine = older::mineName(cn, p.mcode);
-        if (!plant || !party || !mine)
+        std::optional<QString> plant, party, mine;
+        if (!(plant = older::partyName(cn, p.plantCode)) || !(party = older::partyName(cn, p.pcode)) ||
+            !(mine = older::mineName(cn, p.mcode)))
             return failed();
         r.plantName = *plant;
         r.partyName = *party;
@@ -248,11 +248,11 @@ protected:
         const QVariant loader = q.record().value(QStringLiteral("Lcode"));
         const int item = q.record().value(QStringLiteral("Icode")).toInt();
         q.finish();
-        const std::optional<QString> partyName = older::partyName(cn, party),
-                                     loaderName = LookupValue(cn, QStringLiteral("Lmast"), QStringLiteral("name"),
-                                                              QStringLiteral("id = ?"), {loader}),
-                                     materialName = older::itemName(cn, item);
-        if (!partyName || !loaderName || !materialName) {
+        std::optional<QString> partyName, loaderName, materialName;
+        if (!(partyName = older::partyName(cn, party)) ||
+            !(loaderName = LookupValue(cn, QStringLiteral("Lmast"), QStringLiteral("name"), QStringLiteral("id = ?"),
+                                       {loader})) ||
+            !(materialName = older::itemName(cn, item))) {
             if (error)
                 *error = cn.errorText();
             return std::nullopt;

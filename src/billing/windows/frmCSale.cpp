@@ -272,8 +272,8 @@ void frmCSale::afterAdd()
         // The last bill's credit account and type offered again; names that
         // could not be read are told and left for the clerk to choose.
         txtDate->setText(FormatDate(last->date));
-        const std::optional<QString> credit = older::partyName(cn, last->pcodeC), type = typeName(cn, last->type);
-        if (!credit || !type)
+        std::optional<QString> credit, type;
+        if (!(credit = older::partyName(cn, last->pcodeC)) || !(type = typeName(cn, last->type)))
             entry().GenerateErr(cn);
         showInCombo(cmbPcodec, credit.value_or(QString()));
         showInCombo(cmbType, type.value_or(QString()));

@@ -206,9 +206,9 @@ ReportDescription avakDescription()
     };
     d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
         Connection& cn = *r.cn;
-        const std::optional<int> mine = mineCode(cn, r.text(QStringLiteral("cmbMcode"))),
-                                 owner = ownerCode(cn, r.text(QStringLiteral("cmbParty")));
-        if (!mine || !owner)
+        std::optional<int> mine, owner;
+        if (!(mine = mineCode(cn, r.text(QStringLiteral("cmbMcode")))) ||
+            !(owner = ownerCode(cn, r.text(QStringLiteral("cmbParty")))))
             return readFailed(cn, error);
         const SqlCond c = avakRows(cn, r.from, r.to, *mine, *owner);
         // A day's passes in the numbers' order (those of one number as
@@ -268,9 +268,8 @@ ReportDescription avakDescription()
 bool avakSummary(Connection& cn, const AvakSummaryRun& run, QList<AvakSummaryLine>* out, QString* error)
 {
     out->clear();
-    const std::optional<int> mine = mineCode(cn, run.mine),
-                             owner = run.byDriver ? 0 : ownerCode(cn, run.owner);
-    if (!mine || !owner)
+    std::optional<int> mine, owner;
+    if (!(mine = mineCode(cn, run.mine)) || !(owner = run.byDriver ? 0 : ownerCode(cn, run.owner)))
         return readFailed(cn, error);
     const SqlCond c = avakRows(cn, run.from, run.to, *mine, *owner);
     const QString key = run.byDriver ? QStringLiteral("c.DName") : QStringLiteral("c.TrNo");

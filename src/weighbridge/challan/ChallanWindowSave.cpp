@@ -190,10 +190,11 @@ bool frmChallanEntryTerminal::Save()
             return kept;
         return passes::localKeyOf(local, table, QStringLiteral("Name"), QStringLiteral("Id"), text);
     };
-    const std::optional<int> truck = shownOr(cmbTruckNo, QStringLiteral("VehicalMasterC"), row.vehicalNo.trimmed());
-    const std::optional<int> place = shownOr(cmbPlace, QStringLiteral("PlaceMaster"), cmbPlace->currentText());
-    const std::optional<int> party = partyKeyOf(cmbPcode), plant = partyKeyOf(cmbPlant), item = itemKeyOf(cmbIcode);
-    if (!truck || !place || !party || !plant || !item) {
+    // Read in turn: the first that fails stops, its own error told.
+    std::optional<int> truck, place, party, plant, item;
+    if (!(truck = shownOr(cmbTruckNo, QStringLiteral("VehicalMasterC"), row.vehicalNo.trimmed())) ||
+        !(place = shownOr(cmbPlace, QStringLiteral("PlaceMaster"), cmbPlace->currentText())) ||
+        !(party = partyKeyOf(cmbPcode)) || !(plant = partyKeyOf(cmbPlant)) || !(item = itemKeyOf(cmbIcode))) {
         entry().GenerateErr(local);
         return false;
     }

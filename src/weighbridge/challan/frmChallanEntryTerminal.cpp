@@ -483,8 +483,8 @@ void frmChallanEntryTerminal::lookUpRates()
 {
     if (Mode == Browse || !validChoice(cmbPcode) || !validChoice(cmbIcode))
         return;
-    const std::optional<int> party = partyKeyOf(cmbPcode), item = itemKeyOf(cmbIcode);
-    if (!party || !item) {
+    std::optional<int> party, item;
+    if (!(party = partyKeyOf(cmbPcode)) || !(item = itemKeyOf(cmbIcode))) {
         entry().GenerateErr(CnLocal());
         return;
     }

@@ -141,15 +141,13 @@ bool frmNewProduction::Save()
             return kept;
         return inward::keyOrLocal(0, local, table, QStringLiteral("Name"), QStringLiteral("Id"), text);
     };
-    const std::optional<int> truck = shownOr(cmbTruckNo, QStringLiteral("VehicalMasterI"), row.vehicalNo);
-    const std::optional<int> place = shownOr(cmbPlace, QStringLiteral("PlaceMaster"), row.place);
-    const std::optional<int> party =
-        listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
-    const std::optional<int> item =
-        listKey(cmbIcode, QStringLiteral("ItemMaster"), QStringLiteral("Iname"), QStringLiteral("Icode"));
-    const std::optional<int> mine =
-        listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
-    if (!truck || !place || !party || !item || !mine) {
+    // Read in turn: the first that fails stops, its own error told.
+    std::optional<int> truck, place, party, item, mine;
+    if (!(truck = shownOr(cmbTruckNo, QStringLiteral("VehicalMasterI"), row.vehicalNo)) ||
+        !(place = shownOr(cmbPlace, QStringLiteral("PlaceMaster"), row.place)) ||
+        !(party = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"))) ||
+        !(item = listKey(cmbIcode, QStringLiteral("ItemMaster"), QStringLiteral("Iname"), QStringLiteral("Icode"))) ||
+        !(mine = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id")))) {
         entry().GenerateErr(local);
         return false;
     }
