@@ -52,19 +52,26 @@ bool newestNumbers(Connection& cn, const QString& table, const QString& numberCo
     return true;
 }
 
-QList<SlipListing> docListing(const QList<NewestDoc>& docs, const std::function<QString(const QVariant&)>& partyName)
+bool docListing(const QList<NewestDoc>& docs, const std::function<std::optional<QString>(const QVariant&)>& partyName,
+                QList<SlipListing>* out)
 {
+    out->clear();
     QHash<QString, QString> names;
     QList<SlipListing> rows;
     for (const NewestDoc& d : docs) {
         const QString key = d.party.toString();
         auto it = names.find(key);
-        if (it == names.end())
-            it = names.insert(key, partyName(d.party));
+        if (it == names.end()) {
+            const std::optional<QString> name = partyName(d.party);
+            if (!name)
+                return false;
+            it = names.insert(key, *name);
+        }
         if (!it->isEmpty())
             rows.append({d.number, d.date, *it});
     }
-    return rows;
+    *out = std::move(rows);
+    return true;
 }
 
 } // namespace slips

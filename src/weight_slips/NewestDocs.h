@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 
 class Connection;
 
@@ -30,6 +31,8 @@ bool newestNumbers(Connection& cn, const QString& table, const QString& numberCo
 
 // The grid rows of the documents whose party has a name (partyName gives ""
 // when the party has no row), each party looked up once.
-QList<SlipListing> docListing(const QList<NewestDoc>& docs, const std::function<QString(const QVariant&)>& partyName);
+// False when a party's name could not be read (nothing is listed then).
+bool docListing(const QList<NewestDoc>& docs, const std::function<std::optional<QString>(const QVariant&)>& partyName,
+                QList<SlipListing>* out);
 
 } // namespace slips

@@ -69,7 +69,11 @@ public:
         QList<NewestDoc> docs;
         if (!newestDocs(yearDb(), m_table, QStringLiteral("invno"), QStringLiteral("Pcode"), filter, &docs, error))
             return false;
-        *out = docListing(docs, [](const QVariant& party) { return older::partyName(yearDb(), party.toInt()); });
+        if (!docListing(docs, [](const QVariant& party) { return older::partyName(yearDb(), party.toInt()); }, out)) {
+            if (error)
+                *error = yearDb().errorText();
+            return false;
+        }
         return true;
     }
 
@@ -160,16 +164,33 @@ protected:
 
     static bool names(SlipRecord& r, const older::Pass& p, QString* error)
     {
+        // A slip whose names could not be read is not printed with blanks.
         Connection& cn = yearDb();
-        r.plantName = older::partyName(cn, p.plantCode);
-        r.partyName = older::partyName(cn, p.pcode);
-        r.mineName = older::mineName(cn, p.mcode);
-        if (const auto item = older::item(cn, p.icode)) {
+        const auto failed = [&] {
+            if (error)
+                *error = cn.errorText();
+            return false;
+        };
+        std::optional<QString> plant, party, mine;
+        if (!(plant = older::partyName(cn, p.plantCode)) || !(party = older::partyName(cn, p.pcode)) ||
+            !(mine = older::mineName(cn, p.mcode)))
+            return failed();
+        r.plantName = *plant;
+        r.partyName = *party;
+        r.mineName = *mine;
+        bool ok = false;
+        if (const auto item = older::item(cn, p.icode, &ok)) {
             r.materialName = item->name;
             r.hsnCode = item->hsnCode;
         }
-        if (p.cashCode != 0)
-            r.cashName = older::cashCustomerName(cn, p.cashCode);
+        if (!ok)
+            return failed();
+        if (p.cashCode != 0) {
+            const std::optional<QString> cash = older::cashCustomerName(cn, p.cashCode);
+            if (!cash)
+                return failed();
+            r.cashName = *cash;
+        }
         r.party = pmastRow(p.pcode, error);
         if (error && !error->isEmpty())
             return false;
@@ -227,9 +248,18 @@ protected:
         const QVariant loader = q.record().value(QStringLiteral("Lcode"));
         const int item = q.record().value(QStringLiteral("Icode")).toInt();
         q.finish();
-        r.partyName = older::partyName(cn, party);
-        r.loaderName = LookupValue(cn, QStringLiteral("Lmast"), QStringLiteral("name"), QStringLiteral("id = ?"), {loader});
-        r.materialName = older::itemName(cn, item);
+        std::optional<QString> partyName, loaderName, materialName;
+        if (!(partyName = older::partyName(cn, party)) ||
+            !(loaderName = LookupValue(cn, QStringLiteral("Lmast"), QStringLiteral("name"), QStringLiteral("id = ?"),
+                                       {loader})) ||
+            !(materialName = older::itemName(cn, item))) {
+            if (error)
+                *error = cn.errorText();
+            return std::nullopt;
+        }
+        r.partyName = *partyName;
+        r.loaderName = *loaderName;
+        r.materialName = *materialName;
         QString why;
         r.party = pmastRow(party, &why);
         if (!why.isEmpty()) {
@@ -299,13 +329,24 @@ public:
         if (!r)
             return r;
         Connection& cn = yearDb();
-        QSqlQuery q = cn.query(QStringLiteral("SELECT PassTon, PartyName, Imid FROM RoyaltyPass WHERE Id = ?"), {r->id});
-        if (q.next()) {
+        bool ok = false;
+        QSqlQuery q = cn.query(QStringLiteral("SELECT PassTon, PartyName, Imid FROM RoyaltyPass WHERE Id = ?"), {r->id},
+                               &ok);
+        std::optional<QString> hsn = QString();
+        if (ok && q.next()) {
             r->passTons = Decimal::fromVariant(q.value(0));
             r->rmk1 = q.value(1).toString();
-            r->hsnCode = LookupValue(cn, QStringLiteral("ItemMaster"), QStringLiteral("HSNCODE"),
-                                     QStringLiteral("Id = ?"), {q.value(2)});
+            const QVariant item = q.value(2);
+            q.finish();
+            hsn = LookupValue(cn, QStringLiteral("ItemMaster"), QStringLiteral("HSNCODE"), QStringLiteral("Id = ?"),
+                              {item});
         }
+        if (!ok || !hsn) {
+            if (error)
+                *error = cn.errorText();
+            return std::nullopt;
+        }
+        r->hsnCode = *hsn;
         return r;
     }
 

@@ -58,10 +58,16 @@ public:
                         filter, &docs, error))
             return false;
         Connection& names = opened(m_names);
-        *out = docListing(docs, [&](const QVariant& party) {
-            return LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
-                               QStringLiteral("Pcode = ?"), {party.toInt()});
-        });
+        if (!docListing(docs,
+                        [&](const QVariant& party) {
+                            return LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
+                                               QStringLiteral("Pcode = ?"), {party.toInt()});
+                        },
+                        out)) {
+            if (error)
+                *error = names.errorText();
+            return false;
+        }
         return true;
     }
 
@@ -103,16 +109,29 @@ public:
         r.tareTime = q.value(21).toString();
         q.finish();
 
+        // A slip whose names could not be read is not printed with blanks.
         Connection& names = opened(m_names);
-        r.plantName = LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
-                                  QStringLiteral("Pcode = ?"), {plant});
-        r.partyName = LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
-                                  QStringLiteral("Pcode = ?"), {party});
-        r.mineName = LookupValue(names, QStringLiteral("MinesMaster"), QStringLiteral("Name"),
-                                 QStringLiteral("Id = ?"), {mine});
-        r.materialName = LookupValue(names, QStringLiteral("ItemMaster"), QStringLiteral("Iname"),
-                                     QStringLiteral("Icode = ?"), {item});
-        r.party = partyRow(party);
+        const auto name = [&](const char* table, const char* nameCol, const char* keyCol, int key, QString* to) {
+            const std::optional<QString> v = LookupValue(names, QLatin1String(table), QLatin1String(nameCol),
+                                                         QLatin1String(keyCol) + QStringLiteral(" = ?"), {key});
+            if (v)
+                *to = *v;
+            return v.has_value();
+        };
+        if (!name("PartyMaster", "Pname", "Pcode", plant, &r.plantName) ||
+            !name("PartyMaster", "Pname", "Pcode", party, &r.partyName) ||
+            !name("MinesMaster", "Name", "Id", mine, &r.mineName) ||
+            !name("ItemMaster", "Iname", "Icode", item, &r.materialName)) {
+            if (error)
+                *error = names.errorText();
+            return std::nullopt;
+        }
+        r.party = partyRow(party, &ok);
+        if (!ok) {
+            if (error)
+                *error = (m_serverParties ? m_docs : m_names).errorText();
+            return std::nullopt;
+        }
         return r;
     }
 
@@ -130,14 +149,15 @@ public:
     }
 
 private:
-    std::optional<PartyAddress> partyRow(int party)
+    // The party's row; `ok` false when it could not be read.
+    std::optional<PartyAddress> partyRow(int party, bool* ok)
     {
         PartyAddress a;
         if (m_serverParties) {
             QSqlQuery q = m_docs.query(QStringLiteral("SELECT Name, Add1, Add2, Add3, City, Gsttinno, PanNo, PhoneNo, "
                                                       "isPlant, AcType FROM PartyMaster WHERE Id = ?"),
-                                       {party});
-            if (!q.next())
+                                       {party}, ok);
+            if (!*ok || !q.next())
                 return std::nullopt;
             a = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                  q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
@@ -145,8 +165,8 @@ private:
             return a;
         }
         // The local copy keeps the name and the GST number only.
-        QSqlQuery q = m_names.query(QStringLiteral("SELECT Pname, Gsttinno FROM PartyMaster WHERE Pcode = ?"), {party});
-        if (!q.next())
+        QSqlQuery q = m_names.query(QStringLiteral("SELECT Pname, Gsttinno FROM PartyMaster WHERE Pcode = ?"), {party}, ok);
+        if (!*ok || !q.next())
             return std::nullopt;
         a.name = q.value(0).toString();
         a.gstNo = q.value(1).toString();

@@ -139,7 +139,7 @@ void TestCartingEntry::postingRefusalToldAfterTheSave()
     QCOMPARE(ui.messages(), QStringList{"No ledger account has the fixed code \"NONE\"."});
     QCOMPARE(toldInSave, QStringList());
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
-    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(*)", "1 = 1", {}), QString("0"));
+    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(*)", "1 = 1", {}).value_or(QStringLiteral("<not read>")), QString("0"));
 }
 
 void TestCartingEntry::tripwiseBillAndBalances()
@@ -166,13 +166,13 @@ void TestCartingEntry::tripwiseBillAndBalances()
     }
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     const QString id = w.lblID->text();
-    QCOMPARE(LookupValue(cn, "CSAL", "Amount", "Id = ?", {id}), QString("354"));
-    QCOMPARE(LookupValue(cn, "CSAL", "vatp1", "Id = ?", {id}), QString("9"));
-    QCOMPARE(LookupValue(cn, "CSAL", "vata1", "Id = ?", {id}), QString("27"));
-    QCOMPARE(LookupValue(cn, "CSAL", "vaton2", "Id = ?", {id}), QString("0"));
-    QCOMPARE(LookupValue(cn, "ciled", "Iamt", "MastId = ?", {id}), QString("300"));
-    QCOMPARE(LookupValue(cn, "ciled", "Rate", "MastId = ?", {id}), QString("100"));
-    QCOMPARE(LookupValue(cn, "ciled", "Trip", "MastId = ?", {id}), QString("3"));
+    QCOMPARE(LookupValue(cn, "CSAL", "Amount", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), QString("354"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vatp1", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), QString("9"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vata1", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), QString("27"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vaton2", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), QString("0"));
+    QCOMPARE(LookupValue(cn, "ciled", "Iamt", "MastId = ?", {id}).value_or(QStringLiteral("<not read>")), QString("300"));
+    QCOMPARE(LookupValue(cn, "ciled", "Rate", "MastId = ?", {id}).value_or(QStringLiteral("<not read>")), QString("100"));
+    QCOMPARE(LookupValue(cn, "ciled", "Trip", "MastId = ?", {id}).value_or(QStringLiteral("<not read>")), QString("3"));
     QCOMPARE(balances(cn), QString("12=354.00/0.00 40=0.00/300.00 50=0.00/27.00 51=0.00/27.00"));
 
     // Edited to 236.00 with GST: the balances hold the new posting alone.
@@ -186,8 +186,8 @@ void TestCartingEntry::tripwiseBillAndBalances()
     }
     QCOMPARE(w.lblID->text(), id);
     QCOMPARE(balances(cn), QString("12=708.00/0.00 40=0.00/600.00 50=0.00/54.00 51=0.00/54.00"));
-    QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)", "dbc = 'CSAL' AND mastid = ?", {id}), QString("4"));
-    QCOMPARE(LookupValue(cn, "ciled", "COUNT(*)", "MastId = ?", {id}), QString("1"));
+    QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)", "dbc = 'CSAL' AND mastid = ?", {id}).value_or(QStringLiteral("<not read>")), QString("4"));
+    QCOMPARE(LookupValue(cn, "ciled", "COUNT(*)", "MastId = ?", {id}).value_or(QStringLiteral("<not read>")), QString("1"));
 
     // Deleted: the bill, its lines and ledger lines go, the balances return.
     {
@@ -196,9 +196,9 @@ void TestCartingEntry::tripwiseBillAndBalances()
         QVERIFY(WindowDriver::click(w.cmdDelete));
     }
     QCOMPARE(balances(cn), QString("12=0.00/0.00 40=0.00/0.00 50=0.00/0.00 51=0.00/0.00"));
-    QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)"), QString("0"));
-    QCOMPARE(LookupValue(cn, "ciled", "COUNT(*)"), QString("0"));
-    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(*)"), QString("0"));
+    QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)").value_or(QStringLiteral("<not read>")), QString("0"));
+    QCOMPARE(LookupValue(cn, "ciled", "COUNT(*)").value_or(QStringLiteral("<not read>")), QString("0"));
+    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(*)").value_or(QStringLiteral("<not read>")), QString("0"));
 }
 
 void TestCartingEntry::numberTakenByAnotherStation()
@@ -237,7 +237,7 @@ void TestCartingEntry::numberTakenByAnotherStation()
         QVERIFY(WindowDriver::click(w.cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     }
-    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
+    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)").value_or(QStringLiteral("<not read>")), QString("2"));
     // One posting of each bill on the party.
     QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
 }
@@ -268,8 +268,8 @@ void TestCartingEntry::tripwiseFollowsTheBillShown()
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     }
     const auto amounts = [&cn] {
-        return LookupValue(cn, "ciled", "Iamt", "Site = 'Pune site'") + ' '
-            + LookupValue(cn, "ciled", "Iamt", "Site = 'Nashik site'");
+        return LookupValue(cn, "ciled", "Iamt", "Site = 'Pune site'").value_or(QStringLiteral("<not read>")) + ' '
+            + LookupValue(cn, "ciled", "Iamt", "Site = 'Nashik site'").value_or(QStringLiteral("<not read>"));
     };
     QCOMPARE(amounts(), QString("300 500"));
 
@@ -342,8 +342,8 @@ void TestCartingEntry::numbersBySeriesSerialAndYear()
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     }
     QCOMPARE(w.txtInvNo->text(), "00003/" + year);
-    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {w.lblID->text().toInt()}), "00003/" + year);
-    QCOMPARE(LookupValue(cn, "ciled", "MIN(Invno)"), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {w.lblID->text().toInt()}).value_or(QStringLiteral("<not read>")), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "ciled", "MIN(Invno)").value_or(QStringLiteral("<not read>")), "00003/" + year);
 }
 
 // A carting line's description takes at most what its column holds, on
@@ -362,7 +362,7 @@ void TestCartingEntry::linesTakeWhatTheirColumnsHold()
     Ui::ScriptedUi ui;
     QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
-    QCOMPARE(LookupValue(cn, "ciled", "Site"), site.left(100));
+    QCOMPARE(LookupValue(cn, "ciled", "Site").value_or(QStringLiteral("<not read>")), site.left(100));
 }
 
 // A carting bill of the masters above, saved as the bill window saves it.
@@ -473,7 +473,7 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     QCOMPARE(w.lblNetAmt->text(), QString("354.00")); // the line's figures stay
     QVERIFY(WindowDriver::click(w.cmdSave));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
-    QCOMPARE(LookupValue(cn, "ciled", "Site", "MastId = ?", {w.lblID->text()}), QString("BOULDER"));
+    QCOMPARE(LookupValue(cn, "ciled", "Site", "MastId = ?", {w.lblID->text()}).value_or(QStringLiteral("<not read>")), QString("BOULDER"));
 
     ui.clear();
     QVERIFY(WindowDriver::clickCell(g, 1, frmCSale::ColSite));
@@ -552,7 +552,7 @@ void TestCartingEntry::storedBillKeptAsStored()
     storedIgstOfOwnState(cn, w);
     const QString number = "2024051101/" + ls().YearCode;
     const int id = w.lblID->text().toInt();
-    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {id}), number);
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), number);
 
     QVERIFY(WindowDriver::click(w.cmdEdit));
     QVERIFY(WindowDriver(&w).set("txtRMK1", "Delivered at the SEZ unit"));
@@ -560,8 +560,8 @@ void TestCartingEntry::storedBillKeptAsStored()
     QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
-    QCOMPARE(LookupValue(cn, "CSAL", "Rmk", "Id = ?", {id}), QStringLiteral("Delivered at the SEZ unit"));
-    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {id}), number);
+    QCOMPARE(LookupValue(cn, "CSAL", "Rmk", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), QStringLiteral("Delivered at the SEZ unit"));
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), number);
     QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM CSAL WHERE Id = ?", {id})).toString(2),
              QStringLiteral("54.00"));
 
@@ -586,7 +586,7 @@ void TestCartingEntry::storedBillKeptAsStored()
         QCOMPARE(ui.messages(), QStringList{c.message});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Type"));
         QCOMPARE(w.Mode, int(EntryWindow::Editing));
-        QCOMPARE(LookupValue(cn, "CSAL", "Rmk", "Id = ?", {id}), QStringLiteral("Delivered at the SEZ unit"));
+        QCOMPARE(LookupValue(cn, "CSAL", "Rmk", "Id = ?", {id}).value_or(QStringLiteral("<not read>")), QStringLiteral("Delivered at the SEZ unit"));
         QVERIFY(WindowDriver::click(w.cmdCancel));
     }
 }

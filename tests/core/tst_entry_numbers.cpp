@@ -262,9 +262,9 @@ private slots:
         QVERIFY(db.local().exec(QStringLiteral("CREATE TABLE tstParty (Id INTEGER PRIMARY KEY, Name VARCHAR(30))")));
         QVERIFY(!e.IsUsed("tstParty", SqlCond(QStringLiteral("Id = ?"), {2}), true, &db.local()));
 
-        QCOMPARE(e.GetRelatedValue("tstParty", "City", SqlCond(QStringLiteral("Id = ?"), {2})), QStringLiteral("Surat"));
-        QCOMPARE(e.GetRelatedValue("tstParty", "City", SqlCond(QStringLiteral("Id = ?"), {1})), QString());
-        QCOMPARE(e.GetRelatedValue("tstParty", "City", SqlCond(QStringLiteral("Id = ?"), {9})), QString());
+        QCOMPARE(e.GetRelatedValue("tstParty", "City", SqlCond(QStringLiteral("Id = ?"), {2})).value_or(QStringLiteral("<not read>")), QStringLiteral("Surat"));
+        QCOMPARE(e.GetRelatedValue("tstParty", "City", SqlCond(QStringLiteral("Id = ?"), {1})).value_or(QStringLiteral("<not read>")), QString());
+        QCOMPARE(e.GetRelatedValue("tstParty", "City", SqlCond(QStringLiteral("Id = ?"), {9})).value_or(QStringLiteral("<not read>")), QString());
     }
 
     void returnValue_data() { QO_ENGINE_DATA(); }

@@ -72,15 +72,15 @@ void TestRoutines::lookupValue()
     ROUTINE_DB(db);
     Connection& c = db.main();
     QVERIFY(c.exec("INSERT INTO tstKeys (Id, Name) VALUES (5, 'Abc Ltd'), (6, NULL)"));
-    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {5}), QStringLiteral("Abc Ltd"));
+    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {5}).value_or(QStringLiteral("<not read>")), QStringLiteral("Abc Ltd"));
     // No row and a Null value both give "".
-    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {99}), QString());
-    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {6}), QString());
+    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {99}).value_or(QStringLiteral("<not read>")), QString());
+    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {6}).value_or(QStringLiteral("<not read>")), QString());
     // A key by name, without regard to case; a typed quote is only a value.
-    QCOMPARE(LookupValue(c, "tstKeys", "Id", c.dialect().ciEquals("Name"), {"ABC LTD"}), QStringLiteral("5"));
-    QCOMPARE(LookupValue(c, "tstKeys", "Id", c.dialect().ciEquals("Name"), {"x' OR '1'='1"}), QString());
-    // A failing query gives "" and leaves the error on the connection.
-    QCOMPARE(LookupValue(c, "tstKeys", "NoSuchColumn", "Id = ?", {5}), QString());
+    QCOMPARE(LookupValue(c, "tstKeys", "Id", c.dialect().ciEquals("Name"), {"ABC LTD"}).value_or(QStringLiteral("<not read>")), QStringLiteral("5"));
+    QCOMPARE(LookupValue(c, "tstKeys", "Id", c.dialect().ciEquals("Name"), {"x' OR '1'='1"}).value_or(QStringLiteral("<not read>")), QString());
+    // A failing query gives nothing (never "") and leaves the error on the connection.
+    QVERIFY(!LookupValue(c, "tstKeys", "NoSuchColumn", "Id = ?", {5}).has_value());
     QVERIFY(!c.errorText().isEmpty());
 }
 
@@ -91,12 +91,12 @@ void TestRoutines::decimalsInTheDatabase()
     const Decimal tax = ValDec("1050.21") * ValDec("2.5") / Decimal(100); // 26.25525
     QVERIFY(c.exec("INSERT INTO tstKeys (Id, Amount) VALUES (1, ?), (2, ?)",
                    {tax.round(2).toVariant(), ValDec("0.1").toVariant()}));
-    QCOMPARE(Decimal::fromText(LookupValue(c, "tstKeys", "Amount", "Id = ?", {1})), ValDec("26.26"));
+    QCOMPARE(Decimal::fromText(LookupValue(c, "tstKeys", "Amount", "Id = ?", {1}).value_or(QStringLiteral("<not read>"))), ValDec("26.26"));
     // A bound decimal compares as a number, also against a computed value.
-    QCOMPARE(LookupValue(c, "tstKeys", "COUNT(*)", "Amount > ?", {ValDec("26.259").toVariant()}), QStringLiteral("1"));
+    QCOMPARE(LookupValue(c, "tstKeys", "COUNT(*)", "Amount > ?", {ValDec("26.259").toVariant()}).value_or(QStringLiteral("<not read>")), QStringLiteral("1"));
     QCOMPARE(Decimal::fromVariant(c.scalar("SELECT SUM(Amount) FROM tstKeys")), ValDec("26.36"));
     QCOMPARE(LookupValue(c, "tstKeys", "COUNT(*)", "(SELECT SUM(Amount) FROM tstKeys) > ?",
-                         {ValDec("26.35").toVariant()}),
+                         {ValDec("26.35").toVariant()}).value_or(QStringLiteral("<not read>")),
              QStringLiteral("2"));
 }
 
@@ -180,10 +180,10 @@ void TestRoutines::collisionIsRetried()
     QCOMPARE(r.key, 12);
     if (inCallersTransaction)
         QVERIFY(c.CommitTrans());
-    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {11}), QStringLiteral("other"));
-    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {12}), QStringLiteral("ours"));
+    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {11}).value_or(QStringLiteral("<not read>")), QStringLiteral("other"));
+    QCOMPARE(LookupValue(c, "tstKeys", "Name", "Id = ?", {12}).value_or(QStringLiteral("<not read>")), QStringLiteral("ours"));
     // The failed attempt left no detail line behind.
-    QCOMPARE(LookupValue(c, "tstKeyLines", "COUNT(*)"), QStringLiteral("1"));
+    QCOMPARE(LookupValue(c, "tstKeyLines", "COUNT(*)").value_or(QStringLiteral("<not read>")), QStringLiteral("1"));
 }
 
 void TestRoutines::failedInsertIsNotRetried()
@@ -265,9 +265,9 @@ void TestRoutines::twoStationsNeverShareAKey()
         for (int k : s.keys)
             all.insert(k);
     QCOMPARE(all.size(), 2 * perStation);
-    QCOMPARE(LookupValue(db.main(), "tstKeys", "COUNT(DISTINCT Id)"), QString::number(2 * perStation));
-    QCOMPARE(LookupValue(db.main(), "tstKeys", "MAX(Id)"), QString::number(2 * perStation));
-    QCOMPARE(LookupValue(db.main(), "tstKeyLines", "COUNT(*)"), QString::number(2 * perStation));
+    QCOMPARE(LookupValue(db.main(), "tstKeys", "COUNT(DISTINCT Id)").value_or(QStringLiteral("<not read>")), QString::number(2 * perStation));
+    QCOMPARE(LookupValue(db.main(), "tstKeys", "MAX(Id)").value_or(QStringLiteral("<not read>")), QString::number(2 * perStation));
+    QCOMPARE(LookupValue(db.main(), "tstKeyLines", "COUNT(*)").value_or(QStringLiteral("<not read>")), QString::number(2 * perStation));
     qInfo("keys retried after a collision: %d", stations[0].retries + stations[1].retries);
 }
 
@@ -459,7 +459,7 @@ void TestRoutines::moduleId()
     const QString index = m.dialect().ident("Index");
     QVERIFY(m.exec(QStringLiteral("INSERT INTO tbModule (ModuleId, ModuleName, Menu_Name, %1) "
                                   "VALUES (901, 'Test Entry', 'mnuTestMenu', 3)").arg(index)));
-    const auto recorded = [&] { return LookupValue(m, "tbModuleFormId", "COUNT(*)", m.dialect().ciEquals("FormName"), {"frmTestEntry"}); };
+    const auto recorded = [&] { return LookupValue(m, "tbModuleFormId", "COUNT(*)", m.dialect().ciEquals("FormName"), {"frmTestEntry"}).value_or(QStringLiteral("<not read>")); };
 
     QCOMPARE(GetModuleId("mnuTestMenu", 3, "frmTestEntry"), 901);
     QCOMPARE(recorded(), QStringLiteral("1"));
@@ -470,12 +470,12 @@ void TestRoutines::moduleId()
                                   "VALUES (902, 'Other', 'mnuTestMenu', 4)").arg(index)));
     QCOMPARE(GetModuleId("MNUTESTMENU", 4, "FrmTestEntry"), 902);
     QCOMPARE(recorded(), QStringLiteral("1"));
-    QCOMPARE(LookupValue(m, "tbModuleFormId", "FormName", m.dialect().ciEquals("FormName"), {"frmtestentry"}),
+    QCOMPARE(LookupValue(m, "tbModuleFormId", "FormName", m.dialect().ciEquals("FormName"), {"frmtestentry"}).value_or(QStringLiteral("<not read>")),
              QStringLiteral("FrmTestEntry"));
     // A menu entry without a tbModule row gives 0 and records nothing.
     QCOMPARE(GetModuleId("mnuNoSuchMenu", 1, "frmNothing"), 0);
     QCOMPARE(GetModuleId(QString(), 0, "frmNothing"), 0);
-    QCOMPARE(LookupValue(m, "tbModuleFormId", "COUNT(*)", "FormName = ?", {"frmNothing"}), QStringLiteral("0"));
+    QCOMPARE(LookupValue(m, "tbModuleFormId", "COUNT(*)", "FormName = ?", {"frmNothing"}).value_or(QStringLiteral("<not read>")), QStringLiteral("0"));
     QCOMPARE(GetModuleId(QString(), 0, QString()), 0);
 }
 
@@ -544,9 +544,9 @@ void TestRoutines::moduleRemarks()
     QVERIFY(SaveModuleRemark("frmChallan", "txtRemark", "NIGHT LOADING")); // already there
     QVERIFY(SaveModuleRemark("frmChallan", "txtRemark", ""));               // nothing to keep
     QVERIFY(SaveModuleRemark("frmChallan", "txtOther", "Night loading"));
-    QCOMPARE(LookupValue(c, "ModuleRmks", "COUNT(*)"), QStringLiteral("2"));
+    QCOMPARE(LookupValue(c, "ModuleRmks", "COUNT(*)").value_or(QStringLiteral("<not read>")), QStringLiteral("2"));
     // Kept as given, not trimmed.
-    QCOMPARE(LookupValue(c, "ModuleRmks", "Value", "FieldName = ?", {"txtRemark"}), QStringLiteral("Night loading "));
+    QCOMPARE(LookupValue(c, "ModuleRmks", "Value", "FieldName = ?", {"txtRemark"}).value_or(QStringLiteral("<not read>")), QStringLiteral("Night loading "));
 }
 
 void TestRoutines::reverseBillAdjustments()
@@ -560,11 +560,11 @@ void TestRoutines::reverseBillAdjustments()
                    "(1, 'SALE', 'C00001', 1500.50, 2.25), (2, 'SALE', 'C00002', 300, 1), "
                    "(3, 'SALE', 'C00003', 50, 0)"));
     QVERIFY(ReverseBillAdjustments("mastid = ? AND dbc = ?", {5, "RCPT"}));
-    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "pdamt", "mastid = 1")), ValDec("500"));
-    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "kasar_a", "mastid = 1")), Decimal());
-    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "pdamt", "mastid = 2")), Decimal());
-    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "kasar_a", "mastid = 2")), Decimal(1));
-    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "pdamt", "mastid = 3")), Decimal(50)); // not selected
+    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "pdamt", "mastid = 1").value_or(QStringLiteral("<not read>"))), ValDec("500"));
+    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "kasar_a", "mastid = 1").value_or(QStringLiteral("<not read>"))), Decimal());
+    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "pdamt", "mastid = 2").value_or(QStringLiteral("<not read>"))), Decimal());
+    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "kasar_a", "mastid = 2").value_or(QStringLiteral("<not read>"))), Decimal(1));
+    QCOMPARE(Decimal::fromText(LookupValue(c, "gl_led", "pdamt", "mastid = 3").value_or(QStringLiteral("<not read>"))), Decimal(50)); // not selected
     // A failing condition changes nothing.
     QVERIFY(!ReverseBillAdjustments("NoSuchColumn = ?", {1}));
     QVERIFY(!c.inTransaction());

@@ -307,7 +307,7 @@ void TestRoutineWidgets::addToMasters()
     QCOMPARE(f.combo->count(), 4);
     QCOMPARE(f.combo->currentText(), QStringLiteral("New Party"));
     QCOMPARE(f.combo->currentIndex(), 3);
-    QCOMPARE(LookupValue(db.main(), "Masters", "Value", "MasterName = ? AND FieldName = ?", {"Party", "City"}),
+    QCOMPARE(LookupValue(db.main(), "Masters", "Value", "MasterName = ? AND FieldName = ?", {"Party", "City"}).value_or(QStringLiteral("<not read>")),
              QStringLiteral("New Party"));
 
     f.combo->setEditText("   ");

@@ -111,6 +111,42 @@ private slots:
         QCOMPARE(yearValue("SELECT OpeningStock FROM PlantOpStk WHERE Id = 1").toDouble(), 75.0);
     }
 
+    // The local party master cannot be read: the row is shown with its plant
+    // blank and the clerk told; its edit is not saved (the blank is no stored
+    // plant), and a new row gets no key of 0 for its plant.
+    void localNamesNotRead_data() { QO_ENGINE_DATA(); }
+    void localNamesNotRead()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(addParty(1, QStringLiteral("Plant A"), true));
+        QVERIFY(addStock(1, 1, QStringLiteral("2425"), 75));
+        QVERIFY(CnLocal().exec("ALTER TABLE PartyMaster RENAME TO PartyMasterGone"));
+        auto w = openMaster<frmPlanOpStk>();
+        QCOMPARE(w->lblID->text(), QStringLiteral("1"));
+        QCOMPARE(w->cmbPcode->currentText(), QString());
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        ui.clear();
+
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+        w->cmbPcode->setCurrentIndex(0);
+        w->txtOpStk->setText(QStringLiteral("80"));
+        QVERIFY(WindowDriver::click(w->cmdSave));
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(w->Mode, 2);
+        QCOMPARE(yearValue("SELECT OpeningStock FROM PlantOpStk WHERE Id = 1").toDouble(), 75.0);
+        QVERIFY(WindowDriver::click(w->cmdCancel));
+        ui.clear();
+
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        w->cmbPcode->setCurrentIndex(0);
+        QVERIFY(WindowDriver::click(w->cmdSave));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(!ui.messages().first().contains("Data format you had entered is mismatching with database"));
+        QCOMPARE(yearCount("PlantOpStk"), 1);
+    }
+
     // The key is found by name in the local party master: a plant not there
     // cannot be saved.
     void plantMissingLocally()

@@ -328,8 +328,9 @@ void TestChallanRules::printFilter()
 void TestChallanRules::truckAndPartyHistory()
 {
     QO_ENGINE_DB(db);
+    bool ok = false;
     QVERIFY(qotest::seedMasters());
-    QVERIFY(!lastChallanOfTruck(CnYear(), MasterJoin::server(), "GJ01AB1234"));
+    QVERIFY(!lastChallanOfTruck(CnYear(), MasterJoin::server(), "GJ01AB1234", &ok));
     // Last year's challan still counts; the newest date wins over the
     // greatest key.
     PastRow older{5, "000010", QDate(2024, 3, 30), "2324"};
@@ -339,7 +340,7 @@ void TestChallanRules::truckAndPartyHistory()
     PastRow newer{4, "000011", QDate(2024, 4, 1)};
     newer.tare = 9250;
     QVERIFY(qotest::insertPast(newer));
-    auto h = lastChallanOfTruck(CnYear(), MasterJoin::server(), "gj01ab1234 ");
+    auto h = lastChallanOfTruck(CnYear(), MasterJoin::server(), "gj01ab1234 ", &ok);
     QVERIFY(h);
     QCOMPARE(h->party, QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(h->material, QStringLiteral("20 MM"));
@@ -351,36 +352,37 @@ void TestChallanRules::truckAndPartyHistory()
     QCOMPARE(h->place, QStringLiteral("SITE ONE"));
     // A master row gone gives an empty name.
     QVERIFY(CnYear().exec("DELETE FROM ItemMaster WHERE Id = 21"));
-    h = lastChallanOfTruck(CnYear(), MasterJoin::server(), "GJ01AB1234");
+    h = lastChallanOfTruck(CnYear(), MasterJoin::server(), "GJ01AB1234", &ok);
     QVERIFY(h);
     QCOMPARE(h->material, QString());
 
-    const auto p = lastChallanOfParty(CnYear(), 11);
+    const auto p = lastChallanOfParty(CnYear(), 11, &ok);
     QVERIFY(p);
     QCOMPARE(p->place, QStringLiteral("SITE ONE"));
     QCOMPARE(p->delAddress, QStringLiteral("NEAR BRIDGE"));
     QCOMPARE(p->village, QStringLiteral("KHARADI"));
     QCOMPARE(p->district, QStringLiteral("SURAT"));
     QCOMPARE(p->taluka, QStringLiteral("CHORASI"));
-    QVERIFY(!lastChallanOfParty(CnYear(), 12));
+    QVERIFY(!lastChallanOfParty(CnYear(), 12, &ok));
 }
 
 void TestChallanRules::rates()
 {
     QO_ENGINE_DB(db);
+    bool ok = false;
     Connection& y = CnYear();
-    QVERIFY(!ratesFromWeighings(y, 11, 21));
-    QVERIFY(!ratesFromRateMaster(y, 11, 21, QDate(2024, 6, 5)));
+    QVERIFY(!ratesFromWeighings(y, 11, 21, &ok));
+    QVERIFY(!ratesFromRateMaster(y, 11, 21, QDate(2024, 6, 5), &ok));
     // The same month of an earlier year before a newer row of another month.
     QVERIFY(y.exec("INSERT INTO RateMaster (Pmid, ImId, Date, RateWithTax, RateWithoutTax) VALUES "
                    "(11, 21, ?, 410, 300)", {QDate(2023, 6, 1)}));
     QVERIFY(y.exec("INSERT INTO RateMaster (Pmid, ImId, Date, RateWithTax, RateWithoutTax) VALUES "
                    "(11, 21, ?, 455.5, 320)", {QDate(2024, 4, 1)}));
-    auto r = ratesFromRateMaster(y, 11, 21, QDate(2024, 6, 5));
+    auto r = ratesFromRateMaster(y, 11, 21, QDate(2024, 6, 5), &ok);
     QVERIFY(r);
     QCOMPARE(FormatAmount(r->rate), QStringLiteral("410.00"));
     QCOMPARE(FormatAmount(r->diffRate), QStringLiteral("300.00"));
-    r = ratesFromRateMaster(y, 11, 21, QDate(2024, 8, 5));
+    r = ratesFromRateMaster(y, 11, 21, QDate(2024, 8, 5), &ok);
     QVERIFY(r);
     QCOMPARE(FormatAmount(r->rate), QStringLiteral("455.50"));
     // Weighings of any document code with a rate above 0, newest first.
@@ -391,7 +393,7 @@ void TestChallanRules::rates()
     QVERIFY(qotest::insertPast(inward));
     PastRow zero{2, "000001", QDate(2024, 5, 9)};
     QVERIFY(qotest::insertPast(zero));
-    r = ratesFromWeighings(y, 11, 21);
+    r = ratesFromWeighings(y, 11, 21, &ok);
     QVERIFY(r);
     QCOMPARE(FormatAmount(r->rate), QStringLiteral("470.00"));
     QCOMPARE(FormatAmount(r->diffRate), QStringLiteral("330.00"));

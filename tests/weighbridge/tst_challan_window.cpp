@@ -187,6 +187,8 @@ private slots:
     void proposalsNotRead_data() { QO_ENGINE_DATA(); }
     void proposalsNotRead();
     void saveChecks();
+    void failedLookupsAreNoAnswer_data() { QO_ENGINE_DATA(); }
+    void failedLookupsAreNoAnswer();
     void billedChallan();
     void billedByGeneration();
     void grossAndTareFromIndicator();
@@ -592,6 +594,55 @@ void TestChallanWindow::saveChecks()
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(Decimal::fromVariant(yearValue("SELECT NetWeight FROM RoyaltyPass WHERE Id = 2")), Decimal(31000));
     QCOMPARE(rowCount(), 2);
+}
+
+// A lookup whose read fails is told and taken for no answer: the rates
+// shown stay as they are (never 0), and a save whose keys cannot be read
+// stores nothing and keeps what was typed.
+void TestChallanWindow::failedLookupsAreNoAnswer()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(CnYear().exec("INSERT INTO RateMaster (Pmid, ImId, Date, RateWithTax, RateWithoutTax) VALUES "
+                          "(11, 21, ?, 450.50, 300)", {QDate(2024, 4, 1)}));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.set("cmbPlant", "OWN PLANT"));
+    QVERIFY(d.set("txtDate", "11-05-2024"));
+    qotest::chooseTruck(ui, w.get(), "GJ05ZZ0001");
+    QVERIFY(d.set("cmbPcode", "SHREE BUILDERS"));
+    QVERIFY(d.set("cmbIcode", "20 MM"));
+    qotest::passThrough(w.get(), "cmbIcode");
+    QCOMPARE(w->text("txtRate"), QStringLiteral("450.50"));
+    QVERIFY(d.set("txtGWT", "39000"));
+    QVERIFY(d.set("txtTWT", "9000"));
+    QCOMPARE(ui.messages(), QStringList());
+
+    QVERIFY(CnYear().exec("ALTER TABLE RateMaster RENAME TO RateMasterGone"));
+    qotest::passThrough(w.get(), "cmbIcode");
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(w->text("txtRate"), QStringLiteral("450.50"));
+    QCOMPARE(w->text("txtWRate"), QStringLiteral("300.00"));
+    QVERIFY(CnYear().exec("ALTER TABLE RateMasterGone RENAME TO RateMaster"));
+    ui.clear();
+
+    QVERIFY(CnLocal().exec("ALTER TABLE VehicalMasterC RENAME TO VehicalMasterCGone"));
+    QVERIFY(d.press("cmdSave"));
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    QCOMPARE(rowCount(), 0);
+    QCOMPARE(w->text("txtGWT"), QStringLiteral("39000"));
+    ui.clear();
+    // Read again, the same save stores the truck's own key and the rate shown.
+    QVERIFY(CnLocal().exec("ALTER TABLE VehicalMasterCGone RENAME TO VehicalMasterC"));
+    QVERIFY(d.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(w->Mode, int(EntryWindow::Browse));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(yearValue("SELECT VmCid FROM RoyaltyPass").toInt(), 32);
+    QCOMPARE(Decimal::fromVariant(yearValue("SELECT RatePerTon FROM RoyaltyPass")), ValDec("450.5"));
 }
 
 void TestChallanWindow::billedChallan()

@@ -202,6 +202,7 @@ void TestInwardRules::truckAndPartyLookups()
     TestDb db;
     QVERIFY2(db.ok(), qPrintable(db.error()));
     QVERIFY(seedInwardMasters());
+    bool ok = false;
     // The newest pass of the truck by date (an earlier year's), then by key;
     // a challan of the same truck does not count.
     PastPass older{1, "000001", QDate(2023, 5, 1)};
@@ -220,18 +221,18 @@ void TestInwardRules::truckAndPartyLookups()
     challan.km = 99;
     QVERIFY(insertPass(older) && insertPass(newest) && insertPass(challan));
 
-    const auto h = inward::lastPassOfTruck(CnYear(), QStringLiteral("gj05xy7777"));
+    const auto h = inward::lastPassOfTruck(CnYear(), QStringLiteral("gj05xy7777"), &ok);
     QVERIFY(h);
     QCOMPARE(h->tare, Decimal(7350));
     QCOMPARE(h->party, QStringLiteral("RAM TRADERS"));
     QCOMPARE(h->material, QStringLiteral("DUST"));
     QCOMPARE(h->driver, QStringLiteral("RAMESH"));
     QCOMPARE(h->vhlType, QStringLiteral("Dumper (HGV) - 38"));
-    QVERIFY(!inward::lastPassOfTruck(CnYear(), QStringLiteral("GJ01NEW0001")));
+    QVERIFY(!inward::lastPassOfTruck(CnYear(), QStringLiteral("GJ01NEW0001"), &ok));
 
-    QCOMPARE(inward::lastKmOfParty(CnYear(), 12), std::optional<Decimal>(Decimal(33)));
+    QCOMPARE(inward::lastKmOfParty(CnYear(), 12, &ok), std::optional<Decimal>(Decimal(33)));
     // Party 11 has only a challan.
-    QVERIFY(!inward::lastKmOfParty(CnYear(), 11));
+    QVERIFY(!inward::lastKmOfParty(CnYear(), 11, &ok));
 }
 
 // ---- save ---------------------------------------------------------------
@@ -322,9 +323,12 @@ void TestInwardRules::keyFallsBackToLocalName()
     QVERIFY(seedInwardMasters());
     Connection& l = CnLocal();
     const QString t = QStringLiteral("MinesMaster"), n = QStringLiteral("Name"), k = QStringLiteral("Id");
-    QCOMPARE(inward::keyOrLocal(77, l, t, n, k, QStringLiteral("HILL MINE")), 77);
-    QCOMPARE(inward::keyOrLocal(0, l, t, n, k, QStringLiteral("hill mine")), 52);
-    QCOMPARE(inward::keyOrLocal(-1, l, t, n, k, QStringLiteral("NO SUCH MINE")), 0);
+    QCOMPARE(inward::keyOrLocal(77, l, t, n, k, QStringLiteral("HILL MINE")), std::optional<int>(77));
+    QCOMPARE(inward::keyOrLocal(0, l, t, n, k, QStringLiteral("hill mine")), std::optional<int>(52));
+    QCOMPARE(inward::keyOrLocal(-1, l, t, n, k, QStringLiteral("NO SUCH MINE")), std::optional<int>(0));
+    // A list that cannot be read gives no key, never 0.
+    QVERIFY(l.exec(QStringLiteral("ALTER TABLE MinesMaster RENAME TO MinesMasterGone")));
+    QCOMPARE(inward::keyOrLocal(0, l, t, n, k, QStringLiteral("hill mine")), std::optional<int>());
 }
 
 // ---- slip filter --------------------------------------------------------

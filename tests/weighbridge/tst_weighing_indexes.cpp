@@ -50,6 +50,7 @@ void TestWeighingIndexes::servedByIndexes()
 {
     QO_ENGINE_DB(db);
     QFETCH(bool, madeBefore);
+    bool ok = false;
     if (madeBefore) {
         // The serials' values indexed as an older version did; the login's
         // upgrade brings them up to date.
@@ -96,14 +97,14 @@ void TestWeighingIndexes::servedByIndexes()
         w.load();
     }
     // What leaving the boxes looks up, on both kinds of weighing.
-    QVERIFY(challan::lastChallanOfTruck(y, challan::MasterJoin::server(), QStringLiteral("gj01ab1234")));
-    QVERIFY(challan::lastChallanOfParty(y, 11));
-    QVERIFY(challan::ratesFromWeighings(y, 11, 21));
+    QVERIFY(challan::lastChallanOfTruck(y, challan::MasterJoin::server(), QStringLiteral("gj01ab1234"), &ok));
+    QVERIFY(challan::lastChallanOfParty(y, 11, &ok));
+    QVERIFY(challan::ratesFromWeighings(y, 11, 21, &ok));
     const challan::ChallanNumbering numbers(y);
     QCOMPARE(numbers.nextPassNo(10, QStringLiteral("online")), QStringLiteral("44"));
     QCOMPARE(numbers.nextSspNo(QStringLiteral("surat")), QStringLiteral("104"));
-    inward::lastPassOfTruck(y, QStringLiteral("GJ05XY7777"));
-    inward::lastKmOfParty(y, 11);
+    inward::lastPassOfTruck(y, QStringLiteral("GJ05XY7777"), &ok);
+    inward::lastKmOfParty(y, 11, &ok);
     const inward::InwardNumbering inwardNumbers(y);
     inwardNumbers.nextPassNo(51);
     inwardNumbers.nextSspNo(QStringLiteral("SSP-A"));

@@ -242,6 +242,8 @@ void tst_slip_dialog::printedMarkOnlyAfterPrinting_data()
                                       << "Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet "
                                          "Connection..";
         row("offline dialog, no connection") << "local" << 0 << true << QString();
+        // A slip whose names cannot be read is neither printed with blanks nor marked.
+        row("names not read") << "names" << 0 << false << "Slip 000001 could not be read.";
     }
 }
 
@@ -268,6 +270,8 @@ void tst_slip_dialog::printedMarkOnlyAfterPrinting()
     if (how == QLatin1String("offline") || local)
         AppEnv::forceInternet(false);
     auto d = openDialog(local ? frmWtPrintLocalProfile() : frmWtPrintProfile(), challanRequest());
+    if (how == QLatin1String("names"))
+        QVERIFY(CnLocal().exec(QStringLiteral("ALTER TABLE ItemMaster RENAME TO ItemMasterGone")));
     if (how == QLatin1String("nothing")) {
         QVERIFY(qotest::WindowDriver(d.get()).press("chkWtSlip"));
         QVERIFY(qotest::WindowDriver(d.get()).press("chkLR"));

@@ -135,10 +135,14 @@ bool saveLikeTheWindow(const challan::ChallanRow& given, const SqlCond& filter)
     Connection& cn = CnYear();
     Connection& local = CnLocal();
     challan::ChallanRow row = given;
-    row.vmCid = passes::localKeyOf(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"), QStringLiteral("Id"),
-                                   row.vehicalNo);
-    row.placeMid = passes::localKeyOf(local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"),
-                                      row.place);
+    const std::optional<int> truck = passes::localKeyOf(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"),
+                                                        QStringLiteral("Id"), row.vehicalNo);
+    const std::optional<int> place = passes::localKeyOf(local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"),
+                                                        QStringLiteral("Id"), row.place);
+    if (!truck || !place)
+        return false;
+    row.vmCid = *truck;
+    row.placeMid = *place;
     if (!cn.BeginTrans())
         return false;
     const challan::SaveOutcome out = challan::insertChallan(cn, row);
@@ -284,9 +288,10 @@ bool openAndLookUps(SizeRun& s)
 
     Connection& cn = CnYear();
     const int lookups = 200;
+    bool read = false; // each lookup's own read
     r->truck = averageMs(lookups, [&](int i) {
         return challan::lastChallanOfTruck(cn, challan::MasterJoin::server(),
-                                           QStringLiteral("gj09ab%1").arg(1000 + (i * 7) % 300))
+                                           QStringLiteral("gj09ab%1").arg(1000 + (i * 7) % 300), &read)
             .has_value();
     }, &ok);
     s.keys = Keys::read();
@@ -296,10 +301,10 @@ bool openAndLookUps(SizeRun& s)
         [&](int i) {
             const challan::ChallanRow row = sampleRow(s.keys, i);
             challan::ChallanNumbering numbers(cn);
-            failed = !challan::lastChallanOfParty(cn, row.partyMid)                ? "the party's last challan"
+            failed = !challan::lastChallanOfParty(cn, row.partyMid, &read)              ? "the party's last challan"
                      : numbers.nextPassNo(row.plantMid, row.challanType).isEmpty() ? "the plant's next pass number"
                      : numbers.nextSspNo(row.sspRange).isEmpty()                   ? "the next SSP number"
-                     : !challan::ratesFromWeighings(cn, row.partyMid, row.imid)    ? "the rates"
+                     : !challan::ratesFromWeighings(cn, row.partyMid, row.imid, &read)  ? "the rates"
                                                                                    : nullptr;
             return !failed;
         },

@@ -39,7 +39,7 @@ QLabel* figureLabel(QWidget* parent, const char* name)
     return l;
 }
 
-QString typeName(Connection& cn, int type)
+std::optional<QString> typeName(Connection& cn, int type)
 {
     return LookupValue(cn, QStringLiteral("GstTypeC"), QStringLiteral("Tname"), QStringLiteral("Type = ?"), {type});
 }
@@ -252,9 +252,9 @@ void frmCSale::Display(Recordset& r)
     txtTDate->setText(FormatDate(b->tDate));
     txtTrno->setText(b->trNo);
     txtBillbookno->setText(b->billBookNo);
-    showInCombo(cmbType, typeName(cn, b->type));
-    showInCombo(cmbPcode, older::partyName(cn, b->pcode));
-    showInCombo(cmbPcodec, older::partyName(cn, b->pcodeC));
+    showInCombo(cmbType, shownValue(typeName(cn, b->type), cn));
+    showInCombo(cmbPcode, shownValue(older::partyName(cn, b->pcode), cn));
+    showInCombo(cmbPcodec, shownValue(older::partyName(cn, b->pcodeC), cn));
     txtOth_D->setText(b->othD);
     txtOth_A->setText(FormatAmount(b->othA));
     txtRMK1->setText(b->rmk);
@@ -279,9 +279,14 @@ void frmCSale::afterAdd()
     const std::optional<older::CartingBill> last =
         older::readFirst(cn, older::cartingBillTable(), Filter, QStringLiteral("Id DESC"));
     if (last) {
+        // The last bill's credit account and type offered again; names that
+        // could not be read are told and left for the clerk to choose.
         txtDate->setText(FormatDate(last->date));
-        showInCombo(cmbPcodec, older::partyName(cn, last->pcodeC));
-        showInCombo(cmbType, typeName(cn, last->type));
+        std::optional<QString> credit, type;
+        if (!(credit = older::partyName(cn, last->pcodeC)) || !(type = typeName(cn, last->type)))
+            entry().GenerateErr(cn);
+        showInCombo(cmbPcodec, credit.value_or(QString()));
+        showInCombo(cmbType, type.value_or(QString()));
     }
     txtFDate->setText(FormatDate(QDate::currentDate()));
     txtTDate->setText(FormatDate(QDate::currentDate()));
@@ -310,7 +315,8 @@ bool frmCSale::Save()
         return false;
     older::CartingBill bill;
     QList<older::CartingLine> lines;
-    billFromWindow(&bill, &lines);
+    if (!billFromWindow(&bill, &lines))
+        return false;
     olderbills::CartingChange change;
     bool failedUntold = false; // a failure the database said nothing of: told once the save is undone
     const bool saved = saveInTransaction([&](Connection& c) {

@@ -315,7 +315,12 @@ bool frmCSale::checkBeforeSave()
         return false;
     }
     // A party typed that is no account would post the bill to nobody.
-    const std::optional<older::Party> party = older::partyNamed(connection(), cmbPcode->currentText());
+    bool read = false;
+    const std::optional<older::Party> party = older::partyNamed(connection(), cmbPcode->currentText(), &read);
+    if (!read) {
+        entry().GenerateErr(connection());
+        return false;
+    }
     if (!party && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
         return false;
     // The tax type's kind must agree with the party's state, unless the bill
@@ -385,7 +390,14 @@ bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* 
     b->tDate = ParseDate(txtTDate->text());
     b->billBookNo = txtBillbookno->text().trimmed();
     b->type = cmbType->currentData().toInt();
-    const std::optional<older::Party> party = older::partyNamed(cn, cmbPcode->currentText());
+    // A party that could not be read stops the save: the bill is never
+    // posted to no account.
+    bool read = false;
+    const std::optional<older::Party> party = older::partyNamed(cn, cmbPcode->currentText(), &read);
+    if (!read) {
+        entry().GenerateErr(cn);
+        return false;
+    }
     b->pcode = party ? party->pcode : 0;
     b->pcodeC = cmbPcodec->currentData().toInt();
     b->bamt = t.total;

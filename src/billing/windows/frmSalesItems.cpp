@@ -34,12 +34,15 @@ void frmSales::Display(Recordset& r)
     lblInvId->setText(r.text(QStringLiteral("InvId")));
     txtInvno->setText(r.text(QStringLiteral("InvoiceNo")));
     txtDate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("Date")))));
-    masters::showInCombo(cmbPcode, LookupValue(CnLocal(), QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
-                                               QStringLiteral("Pcode = ?"), {r.value(QStringLiteral("Pmid"))}));
+    masters::showInCombo(cmbPcode, shownValue(LookupValue(CnLocal(), QStringLiteral("PartyMaster"),
+                                                          QStringLiteral("Pname"), QStringLiteral("Pcode = ?"),
+                                                          {r.value(QStringLiteral("Pmid"))}),
+                                              CnLocal()));
     txtFdate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("FromDate")))));
     txtTDate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("ToDate")))));
-    masters::showInCombo(cmbType, LookupValue(connection(), QStringLiteral("GstType"), QStringLiteral("Tname"),
-                                              QStringLiteral("Type = ?"), {r.value(QStringLiteral("Tmid"))}));
+    masters::showInCombo(cmbType, shownValue(LookupValue(connection(), QStringLiteral("GstType"), QStringLiteral("Tname"),
+                                                         QStringLiteral("Type = ?"), {r.value(QStringLiteral("Tmid"))}),
+                                             connection()));
     m_calc = false;
     chooseTaxType();
     m_calc = true;
@@ -198,12 +201,23 @@ bool frmSales::billFromWindow(sales::SaleBillRow* b)
     b->lines.clear();
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r) {
         const QString item = grdItem->textMatrix(r, ColItem).trimmed();
-        QString code = LookupValue(local, QStringLiteral("ItemMaster"), QStringLiteral("Icode"),
-                                   local.dialect().ciEquals(QStringLiteral("Iname")), {item});
-        if (code.isEmpty())
+        // A material whose key could not be read stops the save: no line is
+        // stored without its material.
+        std::optional<QString> code = LookupValue(local, QStringLiteral("ItemMaster"), QStringLiteral("Icode"),
+                                                  local.dialect().ciEquals(QStringLiteral("Iname")), {item});
+        if (!code) {
+            entry().GenerateErr(local);
+            return false;
+        }
+        if (code->isEmpty()) {
             code = LookupValue(connection(), QStringLiteral("ItemMaster"), QStringLiteral("Id"),
                                connection().dialect().ciEquals(QStringLiteral("Name")), {item});
-        sales::SaleLineRow l{int(ValInt(code)),
+            if (!code) {
+                entry().GenerateErr(connection());
+                return false;
+            }
+        }
+        sales::SaleLineRow l{int(ValInt(*code)),
                              ValDec(grdItem->textMatrix(r, ColQty)).round(3, RoundMode::HalfAwayFromZero),
                              grdItem->textMatrix(r, ColUnit),
                              num(grdItem->textMatrix(r, ColRate)),
@@ -234,7 +248,8 @@ bool frmSales::Save()
     RemoveBlankItemRows();
     Connection& cn = connection();
     sales::SaleBillRow bill;
-    billFromWindow(&bill);
+    if (!billFromWindow(&bill))
+        return false;
     sales::BillCheckInput given;
     given.partyName = ShowsListEntry(cmbPcode) ? cmbPcode->currentText() : QString();
     given.tax = m_tax;

@@ -100,9 +100,10 @@ public:
     bool TellDuplicate(const QString& FieldErr, QWidget* Obj) const;
     // True when a row matches; with RaiseErr the "used" message is shown.
     bool IsUsed(const QString& tbl, const SqlCond& Qry, bool RaiseErr, Connection* Cn = nullptr) const;
-    // The field of the first matching row as text; "" when none or Null.
-    QString GetRelatedValue(const QString& tbl, const QString& rtnFld, const SqlCond& strCriteria,
-                            Connection* Cn = nullptr) const;
+    // The field of the first matching row as text; "" when none or Null;
+    // nothing when the read failed.
+    std::optional<QString> GetRelatedValue(const QString& tbl, const QString& rtnFld, const SqlCond& strCriteria,
+                                           Connection* Cn = nullptr) const;
     // The value of a stored formula over the first matching row; 0 (ok)
     // when no row matches.
     entry::FormulaResult ReturnValue(const QString& Formula, const QString& TblName, const SqlCond& Criteria,

@@ -102,7 +102,7 @@ bool ClsEntry::IsUsed(const QString& tbl, const SqlCond& Qry, bool RaiseErr, Con
     return found;
 }
 
-QString ClsEntry::GetRelatedValue(const QString& tbl, const QString& rtnFld, const SqlCond& strCriteria,
+std::optional<QString> ClsEntry::GetRelatedValue(const QString& tbl, const QString& rtnFld, const SqlCond& strCriteria,
                                   Connection* Cn) const
 {
     return LookupValue(entry::connOrYear(Cn), tbl, rtnFld, strCriteria.sql, strCriteria.values);

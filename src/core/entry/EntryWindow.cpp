@@ -9,6 +9,7 @@
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/Ui.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -289,12 +290,29 @@ void EntryWindow::showRecord(Recordset& r)
     const QVariant key = r.value(KeyField);
     if (!key.isValid() || !m_shown.take(connection(), key))
         m_shown.clear();
+    m_shownInPart = false;
     Display(r);
     m_shownId = lblID->text();
 }
 
+QString EntryWindow::shownValue(const std::optional<QString>& read, const Connection& cn)
+{
+    if (read)
+        return *read;
+    if (!m_shownInPart)
+        m_entry.GenerateErr(cn);
+    m_shownInPart = true;
+    return QString();
+}
+
 bool EntryWindow::saveInTransaction(const std::function<bool(Connection&)>& write)
 {
+    if (Mode == Editing && m_shownInPart) {
+        Ui::MsgBox(QStringLiteral("This record could not be read whole when it was shown, so its changes are not "
+                                  "saved. Press Cancel and show the record again."),
+                   Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+        return false;
+    }
     WaitCursor wait;
     Connection& cn = connection();
     // An edit compares the record with what was shown; a window whose key

@@ -81,6 +81,7 @@ public:
 
     Connection& connection() const;
     ClsEntry& entry() { return m_entry; }
+    const ClsEntry& entry() const { return m_entry; }
 
     QWidget* form() const { return m_form; }
     QWidget* buttonBar() const { return m_bar; }
@@ -152,6 +153,12 @@ protected:
     // deleted.
     bool deleteShown(const SqlCond& qry1 = {}, const std::function<bool(Connection&)>& guard = {});
 
+    // A value Display reads beside the record (a name by its key): the value,
+    // or, when the read failed, "" with the clerk told (once a record) and
+    // the record marked as shown in part. An edit of a record shown in part
+    // is not saved: its empty boxes are not what is stored.
+    QString shownValue(const std::optional<QString>& read, const Connection& cn);
+
     // The button handlers.
     // Adding or editing a record reads again the lists that failed.
     void readListsAgain();
@@ -188,4 +195,5 @@ private:
     QSqlRecord m_written;
     ShownRecord m_shown;
     QString m_shownId; // lblID of the record m_shown holds
+    bool m_shownInPart = false; // a read of Display's failed (shownValue)
 };

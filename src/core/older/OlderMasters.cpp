@@ -88,8 +88,10 @@ std::optional<Row> named(Connection& cn, const TableOf<Row>& t, const char* name
 }
 
 template <class Row>
-QString nameOf(const std::optional<Row>& r)
+std::optional<QString> nameOf(const std::optional<Row>& r, bool ok)
 {
+    if (!ok)
+        return std::nullopt;
     return r ? r->name : QString();
 }
 
@@ -109,10 +111,30 @@ std::optional<Party> partyWithFixCode(Connection& cn, const QString& fixCode, bo
     return readFirst(cn, partyTable(), SqlCond(QStringLiteral("fixpcode = ?"), {fixCode}), QStringLiteral("pcode"), ok);
 }
 
-QString partyName(Connection& cn, int pcode) { return nameOf(party(cn, pcode)); }
-QString itemName(Connection& cn, int icode) { return nameOf(item(cn, icode)); }
-QString mineName(Connection& cn, int mcode) { return nameOf(mine(cn, mcode)); }
-QString cashCustomerName(Connection& cn, int id) { return nameOf(cashCustomer(cn, id)); }
+std::optional<QString> partyName(Connection& cn, int pcode)
+{
+    bool ok = false;
+    const auto r = party(cn, pcode, &ok);
+    return nameOf(r, ok);
+}
+std::optional<QString> itemName(Connection& cn, int icode)
+{
+    bool ok = false;
+    const auto r = item(cn, icode, &ok);
+    return nameOf(r, ok);
+}
+std::optional<QString> mineName(Connection& cn, int mcode)
+{
+    bool ok = false;
+    const auto r = mine(cn, mcode, &ok);
+    return nameOf(r, ok);
+}
+std::optional<QString> cashCustomerName(Connection& cn, int id)
+{
+    bool ok = false;
+    const auto r = cashCustomer(cn, id, &ok);
+    return nameOf(r, ok);
+}
 
 std::optional<Decimal> partyRate(Connection& cn, const RateQuery& r, bool* ok)
 {

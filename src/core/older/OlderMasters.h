@@ -59,11 +59,11 @@ std::optional<Mine> mineNamed(Connection& cn, const QString& name, bool* ok = nu
 // The account carrying a fixed code (such as "0SGS"); none when no row has it.
 std::optional<Party> partyWithFixCode(Connection& cn, const QString& fixCode, bool* ok = nullptr);
 
-// The names, "" when there is no such row (or the read fails).
-QString partyName(Connection& cn, int pcode);
-QString itemName(Connection& cn, int icode);
-QString mineName(Connection& cn, int mcode);
-QString cashCustomerName(Connection& cn, int id);
+// The names, "" when there is no such row; nothing when the read fails.
+std::optional<QString> partyName(Connection& cn, int pcode);
+std::optional<QString> itemName(Connection& cn, int icode);
+std::optional<QString> mineName(Connection& cn, int mcode);
+std::optional<QString> cashCustomerName(Connection& cn, int id);
 
 // The rate with tax of a party and material per rate unit, for a month:
 // the newest RATEMAST row of that month and year (and of the place when one

@@ -104,12 +104,16 @@ bool FlagValue(const QVariant& v)
     return !Decimal::fromText(s).isZero();
 }
 
-QString LookupValue(Connection& cn, const QString& table, const QString& field, const QString& condition,
-                    const QVariantList& values)
+std::optional<QString> LookupValue(Connection& cn, const QString& table, const QString& field,
+                                   const QString& condition, const QVariantList& values)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
                             .arg(field, table, WhereClause(condition), cn.dialect().limit(1));
-    return ValueText(cn.scalar(sql, values));
+    bool ok = false;
+    const QVariant v = cn.scalar(sql, values, &ok);
+    if (!ok)
+        return std::nullopt;
+    return ValueText(v);
 }
 
 bool ColumnValues(Connection& cn, const QString& table, const QString& field, const QString& condition,

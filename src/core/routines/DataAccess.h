@@ -34,9 +34,10 @@ QString ValueText(const QVariant& v);
 bool FlagValue(const QVariant& v);
 
 // The field of the first row of "SELECT field FROM table [WHERE condition]",
-// as text; "" when there is no row or the value is Null. A failing query
-// gives "" too; the connection's errorText() tells why.
-QString LookupValue(Connection& cn, const QString& table, const QString& field,
+// as text; "" when there is no row or the value is Null. Nothing when the
+// query fails (the connection's errorText() tells why): a read that failed
+// is never taken for an empty value.
+std::optional<QString> LookupValue(Connection& cn, const QString& table, const QString& field,
                     const QString& condition = QString(), const QVariantList& values = {});
 
 // The field of every row of "SELECT field FROM table [WHERE condition] tail",

@@ -64,7 +64,7 @@ int firstRowWithBothSides(const std::vector<GroupRow>& rows)
     return -1;
 }
 
-QString groupCode(Connection& cn, bool debitSide, const QString& name)
+std::optional<QString> groupCode(Connection& cn, bool debitSide, const QString& name)
 {
     return LookupValue(cn, groupTable(debitSide), codeColumn(debitSide), cn.dialect().ciEquals(QStringLiteral("Gname")),
                        {name});
@@ -89,8 +89,12 @@ bool usedByParty(Connection& cn, const GroupRow& row, bool* ok)
         const QString& name = debit ? row.debitGroup : row.creditGroup;
         if (blank(name))
             continue;
-        const QString code = groupCode(cn, debit, name);
-        if (!code.isEmpty() && partyWith(debit ? QStringLiteral("Gcoded") : QStringLiteral("Gcodec"), code))
+        const std::optional<QString> code = groupCode(cn, debit, name);
+        if (!code) {
+            *ok = false;
+            return false;
+        }
+        if (!code->isEmpty() && partyWith(debit ? QStringLiteral("Gcoded") : QStringLiteral("Gcodec"), *code))
             return true;
     }
     return false;
@@ -113,8 +117,16 @@ bool saveRows(Connection& cn, const std::vector<GroupRow>& rows, entry::ErrNumDe
         if (blank(r.acType) || blank(r.description))
             continue;
         const qint64 acType = ValInt(r.acType);
-        const QString gd = stored(blank(r.debitGroup) ? QString() : groupCode(cn, true, r.debitGroup));
-        const QString gc = stored(blank(r.creditGroup) ? QString() : groupCode(cn, false, r.creditGroup));
+        // A group whose code could not be read stops the save: the parties'
+        // groups are never emptied by a failed read.
+        const std::optional<QString> debitCode = blank(r.debitGroup) ? QString() : groupCode(cn, true, r.debitGroup);
+        const std::optional<QString> creditCode =
+            blank(r.creditGroup) ? QString() : groupCode(cn, false, r.creditGroup);
+        if (!debitCode || !creditCode) {
+            ok = false;
+            break;
+        }
+        const QString gd = stored(*debitCode), gc = stored(*creditCode);
         ok = cn.run(insert, {acType, acType, r.description, gd, gc, int(r.displayAddress), int(r.sumLed),
                              int(r.sumBl), ValInt(r.schNo)})
              && cn.run(update, {gd, gc, acType});

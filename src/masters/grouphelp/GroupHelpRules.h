@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Connection;
@@ -33,8 +34,9 @@ bool loadRows(Connection& cn, std::vector<GroupRow>* out);
 // The first row with a group on both sides; -1 when none.
 int firstRowWithBothSides(const std::vector<GroupRow>& rows);
 
-// The code of a group named so on a side ("" when no group has the name).
-QString groupCode(Connection& cn, bool debitSide, const QString& name);
+// The code of a group named so on a side ("" when no group has the name;
+// nothing when it could not be read).
+std::optional<QString> groupCode(Connection& cn, bool debitSide, const QString& name);
 
 // True when a party has the row's account type, or has as its debit or
 // credit group the group the row names. *ok false when a query failed.

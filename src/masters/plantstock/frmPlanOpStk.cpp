@@ -84,14 +84,16 @@ void frmPlanOpStk::Display(Recordset& r)
     lblID->setText(r.text(QStringLiteral("Id")));
     // The plant's name from the local party master: shown even when the
     // party is no longer marked as a plant.
-    showInCombo(cmbPcode, LookupValue(localMasters(), QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
-                                      QStringLiteral("Pcode = ?"), {r.value(QStringLiteral("PlantMid"))}));
+    Connection& local = localMasters();
+    showInCombo(cmbPcode, shownValue(LookupValue(local, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
+                                                 QStringLiteral("Pcode = ?"), {r.value(QStringLiteral("PlantMid"))}),
+                                     local));
     txtOpStk->setText(FormatQty(Decimal::fromVariant(r.value(QStringLiteral("OpeningStock")))));
 }
 
 QString frmPlanOpStk::onLineAddName() const { return cmbPcode->currentText(); }
 
-QString frmPlanOpStk::plantKey() const
+std::optional<QString> frmPlanOpStk::plantKey() const
 {
     Connection& cn = localMasters();
     return LookupValue(cn, QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
@@ -102,19 +104,26 @@ bool frmPlanOpStk::validate()
 {
     if (blank(cmbPcode, QStringLiteral("Plant Name")))
         return false;
+    const std::optional<QString> key = plantKey();
+    if (!key) {
+        entry().GenerateErr(localMasters());
+        cmbPcode->setFocus();
+        return false;
+    }
     // A plant missing from the local party master has no key to store.
-    if (plantKey().isEmpty()) {
+    if (key->isEmpty()) {
         entry().GenerateErr(entry::ErrTypeMismatch, QStringLiteral("Type mismatch"));
         cmbPcode->setFocus();
         return false;
     }
+    m_plantKey = *key;
     return true;
 }
 
 MasterWindow::ColumnValues frmPlanOpStk::columnValues() const
 {
     return {
-        {QStringLiteral("PlantMid"), qlonglong(ValInt(plantKey()))},
+        {QStringLiteral("PlantMid"), qlonglong(ValInt(m_plantKey))},
         {QStringLiteral("YearId"), ls().YearCode},
         {QStringLiteral("OpeningStock"), number(txtOpStk)},
     };

@@ -29,6 +29,7 @@ protected:
 
 private:
     // The plant's key in the local party master, by the name in the box;
-    // "" when the name is not there.
-    QString plantKey() const;
+    // "" when the name is not there; nothing when it could not be read.
+    std::optional<QString> plantKey() const;
+    QString m_plantKey; // found by validate, stored by columnValues
 };

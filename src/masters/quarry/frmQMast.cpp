@@ -114,23 +114,34 @@ void frmQMast::Display(Recordset& r)
     txtWebLink->setText(r.text(QStringLiteral("WebLink")));
     txtOpStk->setText(FormatQty(Decimal::fromVariant(r.value(QStringLiteral("OpeningStock")))));
     // The merged quarry's name; none shows an empty box.
-    showInCombo(cmbMcode, LookupValue(connection(), Table, QStringLiteral("Name"), QStringLiteral("Id = ?"),
-                                      {r.value(QStringLiteral("MergeMinesID"))}));
+    showInCombo(cmbMcode, shownValue(LookupValue(connection(), Table, QStringLiteral("Name"), QStringLiteral("Id = ?"),
+                                                 {r.value(QStringLiteral("MergeMinesID"))}),
+                                     connection()));
     txtGam->setText(r.text(QStringLiteral("MobileNo")));
     chkOnline->setChecked(ValInt(r.text(QStringLiteral("OnlinePassYn"))) == 1);
 }
 
 bool frmQMast::validate()
 {
-    return !blank(txtName, QStringLiteral("Quarry Name")) && portalPasswordStorable(txtWebPw);
+    if (blank(txtName, QStringLiteral("Quarry Name")) || !portalPasswordStorable(txtWebPw))
+        return false;
+    // The quarry merged with, by the name in the box; 0 when it names none.
+    // A name that could not be looked up is not stored as none.
+    Connection& cn = connection();
+    const std::optional<QString> merged =
+        LookupValue(cn, Table, QStringLiteral("Id"), cn.dialect().ciEquals(QStringLiteral("Name")),
+                    {cmbMcode->currentText()});
+    if (!merged) {
+        entry().GenerateErr(cn);
+        cmbMcode->setFocus();
+        return false;
+    }
+    m_mergedKey = ValInt(*merged);
+    return true;
 }
 
 MasterWindow::ColumnValues frmQMast::columnValues() const
 {
-    Connection& cn = connection();
-    // The quarry merged with, by the name in the box; 0 when it names none.
-    const QString merged = LookupValue(cn, Table, QStringLiteral("Id"), cn.dialect().ciEquals(QStringLiteral("Name")),
-                                       {cmbMcode->currentText()});
     ColumnValues v = {
         {QStringLiteral("Name"), trimmed(txtName)},
         {QStringLiteral("LeaseDtNo"), trimmed(txtPermission)},
@@ -138,7 +149,7 @@ MasterWindow::ColumnValues frmQMast::columnValues() const
         {QStringLiteral("Gam"), trimmed(txtGam)},
         {QStringLiteral("Taluka"), trimmed(txtTaluka)},
         {QStringLiteral("OpeningStock"), number(txtOpStk)},
-        {QStringLiteral("MergeMinesID"), qlonglong(ValInt(merged))},
+        {QStringLiteral("MergeMinesID"), m_mergedKey},
         {QStringLiteral("WebLogin"), trimmed(txtWebLogin)},
         {QStringLiteral("WebLink"), trimmed(txtWebLink)},
         {QStringLiteral("MobileNo"), trimmed(txtGam)},

@@ -41,4 +41,7 @@ protected:
     ColumnValues columnValues() const override;
     std::optional<LocalRow> localRow(int key) const override;
     void afterCommit(int key) override;
+
+private:
+    qlonglong m_mergedKey = 0; // found by validate, stored by columnValues
 };

@@ -165,6 +165,19 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
     const bool companyRead = LoadCompanyValues(coCode, companyName);
     if (!companyRead && readFailed())
         return false;
+    if (companyRead) {
+        const std::optional<QString> remark = LookupValue(CnMain(), QStringLiteral("CompanyMast"),
+                                                          QStringLiteral("BRmk3"), QStringLiteral("ccode = ?"), {coCode});
+        if (!remark) {
+            if (!readFailed()) {
+                if (error)
+                    *error = QStringLiteral("The company's details could not be read.");
+                ls() = before;
+            }
+            return false;
+        }
+        s.BillRemark3 = *remark;
+    }
     // The year connection is opened afresh on the year's database; while it
     // is the main database it is the main connection itself, which stays open.
     if (s.CnYear && s.CnYear != s.CnMain)
@@ -176,9 +189,6 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
         OpenYear();
         return false;
     }
-    if (companyRead)
-        s.BillRemark3 = LookupValue(CnMain(), QStringLiteral("CompanyMast"), QStringLiteral("BRmk3"),
-                                    QStringLiteral("ccode = ?"), {coCode});
     s.CompanyCode = coCode;
     s.CompanyName = companyName;
     // The server sessions kept for the next work are of the year left.

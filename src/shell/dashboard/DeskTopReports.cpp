@@ -66,23 +66,26 @@ void setHeadings(GridModel& m, const QStringList& headings)
 class ShortNames {
 public:
     explicit ShortNames(Connection& cn) : m_cn(cn) {}
-    QString byCode(const QString& code)
+    // Nothing when the name could not be read.
+    std::optional<QString> byCode(const QString& code)
     {
         return lookup(m_byCode, code, QStringLiteral("icode = ?"), code.toLongLong());
     }
-    QString byName(const QString& name)
+    std::optional<QString> byName(const QString& name)
     {
         return lookup(m_byName, name, m_cn.dialect().ciEquals(QStringLiteral("iname")), name);
     }
 
 private:
-    QString lookup(QHash<QString, QString>& cache, const QString& key, const QString& cond, const QVariant& v)
+    std::optional<QString> lookup(QHash<QString, QString>& cache, const QString& key, const QString& cond,
+                                  const QVariant& v)
     {
         auto it = cache.constFind(key);
         if (it != cache.constEnd())
             return *it;
-        const QString s = LookupValue(m_cn, QStringLiteral("imast"), QStringLiteral("SIname"), cond, {v});
-        cache.insert(key, s);
+        const std::optional<QString> s = LookupValue(m_cn, QStringLiteral("imast"), QStringLiteral("SIname"), cond, {v});
+        if (s)
+            cache.insert(key, *s);
         return s;
     }
     Connection& m_cn;
@@ -124,7 +127,10 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
         return failed(cn);
     QStringList headings{QStringLiteral("Party Name")};
     for (const QVariantList& mat : allRows(mats)) {
-        headings << shortNames.byCode(ValueText(mat.value(0)));
+        const std::optional<QString> heading = shortNames.byCode(ValueText(mat.value(0)));
+        if (!heading)
+            return failed(cn);
+        headings << *heading;
         r.widthsTwips.push_back(kMaterialWidth);
     }
     headings << QStringLiteral("Total ") << QStringLiteral("Trips");
@@ -167,9 +173,11 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
                 continue;
             if (row < 0)
                 row = m.addRow({party});
-            const QString name = shortNames.byName(rows[i].value(3).toString());
+            const std::optional<QString> name = shortNames.byName(rows[i].value(3).toString());
+            if (!name)
+                return failed(cn);
             for (int c = 1; c < totalCol; ++c) {
-                if (m.text(0, c) != name)
+                if (m.text(0, c) != *name)
                     continue;
                 m.setText(row, c, FormatQty(qty));
                 colTotals[c] += qty;

@@ -20,12 +20,24 @@ namespace {
 const QColor kTotalBlue(0, 0, 255);
 
 // The mine of the box's text; code 0 when no mine has that name.
-int mineCode(Connection& cn, const QString& text)
+// The code of the quarry named; 0 when none is named or found, nothing when
+// it could not be read (the connection tells why).
+std::optional<int> mineCode(Connection& cn, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    const auto m = older::mineNamed(cn, text);
+    bool ok = false;
+    const auto m = older::mineNamed(cn, text, &ok);
+    if (!ok)
+        return std::nullopt;
     return m ? m->mcode : 0;
+}
+
+bool readFailed(Connection& cn, QString* error)
+{
+    if (error)
+        *error = cn.errorText();
+    return false;
 }
 
 // The quarries by name (an unnamed one first), else in the order of their codes.
@@ -86,7 +98,10 @@ ReportDescription formG2Description(bool supervisorMode)
     };
     d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
         Connection& cn = *r.cn;
-        const int mine = mineCode(cn, r.text(QStringLiteral("cmbMcode")));
+        const std::optional<int> mineRead = mineCode(cn, r.text(QStringLiteral("cmbMcode")));
+        if (!mineRead)
+            return readFailed(cn, error);
+        const int mine = *mineRead;
         // A day's entries in the numbers' order of their first passes (those
         // of one number as entered): by day and key here.
         const QString sql =
@@ -146,11 +161,15 @@ SqlCond avakRows(Connection& cn, const QDate& from, const QDate& to, int mine, i
     return c;
 }
 
-int ownerCode(Connection& cn, const QString& text)
+// As mineCode, for the owner's party.
+std::optional<int> ownerCode(Connection& cn, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    const auto p = older::partyNamed(cn, text);
+    bool ok = false;
+    const auto p = older::partyNamed(cn, text, &ok);
+    if (!ok)
+        return std::nullopt;
     return p ? p->pcode : 0;
 }
 
@@ -187,8 +206,11 @@ ReportDescription avakDescription()
     };
     d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
         Connection& cn = *r.cn;
-        const SqlCond c = avakRows(cn, r.from, r.to, mineCode(cn, r.text(QStringLiteral("cmbMcode"))),
-                                   ownerCode(cn, r.text(QStringLiteral("cmbParty"))));
+        std::optional<int> mine, owner;
+        if (!(mine = mineCode(cn, r.text(QStringLiteral("cmbMcode")))) ||
+            !(owner = ownerCode(cn, r.text(QStringLiteral("cmbParty")))))
+            return readFailed(cn, error);
+        const SqlCond c = avakRows(cn, r.from, r.to, *mine, *owner);
         // A day's passes in the numbers' order (those of one number as
         // entered): by day and key here, each pass's book worked out from
         // its number as read, not by the query row by row; the party's and
@@ -246,8 +268,10 @@ ReportDescription avakDescription()
 bool avakSummary(Connection& cn, const AvakSummaryRun& run, QList<AvakSummaryLine>* out, QString* error)
 {
     out->clear();
-    const SqlCond c = avakRows(cn, run.from, run.to, mineCode(cn, run.mine),
-                               run.byDriver ? 0 : ownerCode(cn, run.owner));
+    std::optional<int> mine, owner;
+    if (!(mine = mineCode(cn, run.mine)) || !(owner = run.byDriver ? 0 : ownerCode(cn, run.owner)))
+        return readFailed(cn, error);
+    const SqlCond c = avakRows(cn, run.from, run.to, *mine, *owner);
     const QString key = run.byDriver ? QStringLiteral("c.DName") : QStringLiteral("c.TrNo");
     const QString sql = QStringLiteral("SELECT %1, COUNT(*), SUM(c.tqty) FROM royal c WHERE ").arg(key) + c.sql +
                         QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key);

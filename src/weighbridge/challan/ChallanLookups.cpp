@@ -6,9 +6,9 @@
 
 namespace challan {
 
-std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck)
+std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck, bool* ok)
 {
-    return passes::lastPassOfTruck(cn, QLatin1String("RCHL"), join, truck);
+    return passes::lastPassOfTruck(cn, QLatin1String("RCHL"), join, truck, ok);
 }
 
 SqlCond challanList(const Dialect& d, const MasterJoin& j, const QString& yearCode)
@@ -23,38 +23,42 @@ SqlCond challanList(const Dialect& d, const MasterJoin& j, const QString& yearCo
                    {QStringLiteral("RCHL"), yearCode});
 }
 
-std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey)
+std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey, bool* ok)
 {
     const auto v = passes::newestRow(
         cn, QStringLiteral("SELECT Place, DelAddress, DelVillage, DelDist, DelTaluka FROM RoyaltyPass"),
-        SqlCond(QStringLiteral("PartyMid = ? AND dbc = ?"), {partyKey, QStringLiteral("RCHL")}));
+        SqlCond(QStringLiteral("PartyMid = ? AND dbc = ?"), {partyKey, QStringLiteral("RCHL")}), ok);
     if (!v)
         return std::nullopt;
     return PartyHistory{ValueText(v->at(0)), ValueText(v->at(1)), ValueText(v->at(2)), ValueText(v->at(3)),
                         ValueText(v->at(4))};
 }
 
-std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKey)
+std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKey, bool* ok)
 {
     // "RatePerTon > 0" word for word: the index of rated rows has that condition.
     const auto v = passes::newestRow(cn, QStringLiteral("SELECT RatePerTon, WRatePerTon FROM RoyaltyPass"),
                                      SqlCond(QStringLiteral("PartyMid = ? AND Imid = ? AND RatePerTon > 0"),
-                                             {partyKey, itemKey}));
+                                             {partyKey, itemKey}),
+                                     ok);
     if (!v)
         return std::nullopt;
     return Rates{Decimal::fromVariant(v->at(0)), Decimal::fromVariant(v->at(1))};
 }
 
-std::optional<Rates> ratesFromRateMaster(Connection& cn, int partyKey, int itemKey, const QDate& challanDate)
+std::optional<Rates> ratesFromRateMaster(Connection& cn, int partyKey, int itemKey, const QDate& challanDate,
+                                         bool* ok)
 {
     // A party and material have few rate rows: the month is matched here,
-    // the same way on both engines.
-    bool ok = false;
+    // the same way on both engines. The table has no key of its own and its
+    // rows come from outside: rows of one date are taken by their rates, the
+    // higher first, so that both engines pick the same row.
     QSqlQuery q = cn.query(QStringLiteral("SELECT Date, RateWithTax, RateWithoutTax FROM RateMaster "
                                           "WHERE Pmid = ? AND ImId = ? "
-                                          "ORDER BY CASE WHEN Date IS NULL THEN 1 ELSE 0 END, Date DESC"),
-                           {partyKey, itemKey}, &ok);
-    if (!ok)
+                                          "ORDER BY CASE WHEN Date IS NULL THEN 1 ELSE 0 END, Date DESC, "
+                                          "COALESCE(RateWithTax, 0) DESC, COALESCE(RateWithoutTax, 0) DESC"),
+                           {partyKey, itemKey}, ok);
+    if (!*ok)
         return std::nullopt;
     std::optional<Rates> newest;
     while (q.next()) {

@@ -20,7 +20,9 @@ using TruckHistory = passes::TruckHistory;
 
 // The truck's newest challan of any year (by date, then key); the party and
 // material names are empty when their master rows are gone.
-std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);
+// `ok`, here and below, is set false when the read failed (nothing is
+// returned then either): a failed read is not "none".
+std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck, bool* ok);
 
 // The record list of the year's challans, newest serial first (the View
 // button): the serials in the numbers' order (Dialect::serialOrder), so that
@@ -31,17 +33,18 @@ struct PartyHistory {
     QString place, delAddress, village, district, taluka;
 };
 // The party's newest challan of any year.
-std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey);
+std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey, bool* ok);
 
 struct Rates {
     Decimal rate, diffRate;
 };
 // The newest weighing of any document code and year of the party and
 // material with a rate above 0.
-std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKey);
+std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKey, bool* ok);
 // The newest RateMaster row of the party and material in the challan date's
 // month (any year), else the newest of any date: rate with tax as the rate,
 // rate without tax as the difference rate.
-std::optional<Rates> ratesFromRateMaster(Connection& cn, int partyKey, int itemKey, const QDate& challanDate);
+std::optional<Rates> ratesFromRateMaster(Connection& cn, int partyKey, int itemKey, const QDate& challanDate,
+                                         bool* ok);
 
 } // namespace challan

@@ -92,11 +92,14 @@ handover::PortalLogin frmChallanEntryTerminal::portalLogin() const
     return {s.CompanyWebLink, s.CompanyWebLogin, s.CompanyWebPw, s.CompanyPlace};
 }
 
-QString frmChallanEntryTerminal::partyMobile(const QString& party) const
+std::optional<QString> frmChallanEntryTerminal::partyMobile(const QString& party) const
 {
     Connection& year = CnYear();
-    return LookupValue(year, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
-                       year.dialect().ciEquals(QStringLiteral("Name")), {party});
+    const std::optional<QString> mobile = LookupValue(year, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
+                                                      year.dialect().ciEquals(QStringLiteral("Name")), {party});
+    if (!mobile)
+        entry().GenerateErr(year);
+    return mobile;
 }
 
 void frmChallanEntryTerminal::handOver()
@@ -119,7 +122,10 @@ void frmChallanEntryTerminal::handOver()
     }
     const handover::PortalLogin login = portalLogin();
     handover::PassData p;
-    p.partyMobile = partyMobile(cmbPcode->currentText());
+    const std::optional<QString> mobile = partyMobile(cmbPcode->currentText());
+    if (!mobile)
+        return;
+    p.partyMobile = *mobile;
     const QString missing = handover::portalCheck(login);
     if (!missing.isEmpty()) {
         Ui::MsgBox(missing);

@@ -182,15 +182,28 @@ bool frmChallanEntryTerminal::Save()
     row.vehicalNo = cmbTruckNo->currentText();
     // A box the user left as the display showed it keeps the stored key and
     // name; a changed one is looked up.
+    // A key that could not be read stops the save: the challan is never
+    // stored with a key of 0 for a name that is there.
     Connection& local = CnLocal();
-    row.vmCid = m_shown.key(cmbTruckNo).value_or(passes::localKeyOf(
-        local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"), QStringLiteral("Id"), row.vehicalNo.trimmed()));
-    row.placeMid = m_shown.key(cmbPlace).value_or(passes::localKeyOf(
-        local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"), cmbPlace->currentText()));
-    row.partyMid = partyKeyOf(cmbPcode);
+    const auto shownOr = [&](const QComboBox* box, const QString& table, const QString& text) {
+        if (const std::optional<int> kept = m_shown.key(box))
+            return kept;
+        return passes::localKeyOf(local, table, QStringLiteral("Name"), QStringLiteral("Id"), text);
+    };
+    // Read in turn: the first that fails stops, its own error told.
+    std::optional<int> truck, place, party, plant, item;
+    if (!(truck = shownOr(cmbTruckNo, QStringLiteral("VehicalMasterC"), row.vehicalNo.trimmed())) ||
+        !(place = shownOr(cmbPlace, QStringLiteral("PlaceMaster"), cmbPlace->currentText())) ||
+        !(party = partyKeyOf(cmbPcode)) || !(plant = partyKeyOf(cmbPlant)) || !(item = itemKeyOf(cmbIcode))) {
+        entry().GenerateErr(local);
+        return false;
+    }
+    row.vmCid = *truck;
+    row.placeMid = *place;
+    row.partyMid = *party;
     row.partyName = m_shown.text(cmbPcode).value_or(cmbPcode->currentText());
-    row.plantMid = partyKeyOf(cmbPlant);
-    row.imid = itemKeyOf(cmbIcode);
+    row.plantMid = *plant;
+    row.imid = *item;
     row.itemName = m_shown.text(cmbIcode).value_or(cmbIcode->currentText());
     row.passNo = txtPassNo->text();
     row.challanType = cmbChlnType->currentText();

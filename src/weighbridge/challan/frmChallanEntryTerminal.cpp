@@ -352,22 +352,24 @@ int entryOf(const QComboBox* box)
     return exact >= 0 ? exact : box->findText(text, Qt::MatchFixedString);
 }
 
-int keyOf(const QComboBox* box, const QString& table, const QString& keyCol, const QString& nameCol)
+std::optional<int> keyOf(const QComboBox* box, const QString& table, const QString& keyCol, const QString& nameCol)
 {
     const int i = entryOf(box);
     const int key = i >= 0 ? box->itemData(i).toInt() : 0;
-    return key > 0 ? key : passes::localKeyOf(CnLocal(), table, nameCol, keyCol, box->currentText());
+    if (key > 0)
+        return key;
+    return passes::localKeyOf(CnLocal(), table, nameCol, keyCol, box->currentText());
 }
 } // namespace
 
-int frmChallanEntryTerminal::partyKeyOf(const QComboBox* box) const
+std::optional<int> frmChallanEntryTerminal::partyKeyOf(const QComboBox* box) const
 {
     if (const std::optional<int> kept = m_shown.key(box))
         return *kept;
     return keyOf(box, QStringLiteral("PartyMaster"), QStringLiteral("Pcode"), QStringLiteral("Pname"));
 }
 
-int frmChallanEntryTerminal::itemKeyOf(const QComboBox* box) const
+std::optional<int> frmChallanEntryTerminal::itemKeyOf(const QComboBox* box) const
 {
     if (const std::optional<int> kept = m_shown.key(box))
         return *kept;
@@ -400,7 +402,11 @@ void frmChallanEntryTerminal::truckLeft()
 {
     if (Mode != Adding)
         return;
-    const auto h = challan::lastChallanOfTruck(data(), masterJoin(), cmbTruckNo->currentText());
+    // A history that could not be read is told; the boxes stay as typed.
+    bool ok = false;
+    const auto h = challan::lastChallanOfTruck(data(), masterJoin(), cmbTruckNo->currentText(), &ok);
+    if (!ok)
+        entry().GenerateErr(data());
     if (!h)
         return;
     passes::showTruckHistory(*h, {cmbPcode, cmbIcode, cmbDriverName, txtLicNo, txtTWT, cmbVhlType});
@@ -414,7 +420,15 @@ void frmChallanEntryTerminal::partyLeft()
 {
     if (Mode != Adding || !inList(cmbPcode))
         return;
-    const auto h = challan::lastChallanOfParty(data(), partyKeyOf(cmbPcode));
+    const std::optional<int> party = partyKeyOf(cmbPcode);
+    if (!party) {
+        entry().GenerateErr(CnLocal());
+        return;
+    }
+    bool ok = false;
+    const auto h = challan::lastChallanOfParty(data(), *party, &ok);
+    if (!ok)
+        entry().GenerateErr(data());
     if (!h)
         return;
     passes::showStoredText(cmbPlace, h->place);
@@ -428,8 +442,13 @@ void frmChallanEntryTerminal::plantLeft()
 {
     if (Mode != Adding || !inList(cmbPlant))
         return;
+    const std::optional<int> plant = partyKeyOf(cmbPlant);
+    if (!plant) {
+        entry().GenerateErr(CnLocal());
+        return;
+    }
     // A number that could not be read is told; the box keeps what it had.
-    if (const std::optional<QString> next = proposedPassNo(partyKeyOf(cmbPlant), cmbChlnType->currentText()))
+    if (const std::optional<QString> next = proposedPassNo(*plant, cmbChlnType->currentText()))
         txtPassNo->setText(*next);
     else
         entry().GenerateErr(data());
@@ -463,11 +482,12 @@ std::optional<QString> frmChallanEntryTerminal::proposedSspNo(const QString& ssp
     return next;
 }
 
-std::optional<challan::Rates> frmChallanEntryTerminal::findRates(int partyKey, int itemKey, const QDate& date) const
+std::optional<challan::Rates> frmChallanEntryTerminal::findRates(int partyKey, int itemKey, const QDate& date,
+                                                                 bool* ok) const
 {
-    if (auto r = challan::ratesFromWeighings(data(), partyKey, itemKey))
+    if (auto r = challan::ratesFromWeighings(data(), partyKey, itemKey, ok); r || !*ok)
         return r;
-    return challan::ratesFromRateMaster(data(), partyKey, itemKey, date);
+    return challan::ratesFromRateMaster(data(), partyKey, itemKey, date, ok);
 }
 
 void frmChallanEntryTerminal::materialLeft() { lookUpRates(); }
@@ -476,7 +496,19 @@ void frmChallanEntryTerminal::lookUpRates()
 {
     if (Mode == Browse || !validChoice(cmbPcode) || !validChoice(cmbIcode))
         return;
-    const auto rates = findRates(partyKeyOf(cmbPcode), itemKeyOf(cmbIcode), ParseDate(txtDate->text()));
+    std::optional<int> party, item;
+    if (!(party = partyKeyOf(cmbPcode)) || !(item = itemKeyOf(cmbIcode))) {
+        entry().GenerateErr(CnLocal());
+        return;
+    }
+    // Rates that could not be read are told and the rate boxes stay as they
+    // are: a failed read is never a rate of 0.
+    bool ok = false;
+    const auto rates = findRates(*party, *item, ParseDate(txtDate->text()), &ok);
+    if (!ok) {
+        entry().GenerateErr(data());
+        return;
+    }
     const challan::Rates r = rates.value_or(challan::Rates{});
     // The rate boxes' changes work the amounts out.
     txtRate->setText(FormatAmount(r.rate));

@@ -64,15 +64,17 @@ protected:
     // none when they could not be read (the box then stays as it is).
     virtual std::optional<QString> proposedPassNo(int plantKey, const QString& challanType) const;
     virtual std::optional<QString> proposedSspNo(const QString& sspRange) const;
-    // The rates of a party and material for the challan date.
-    virtual std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date) const;
+    // The rates of a party and material for the challan date; `ok` is set
+    // false when they could not be read.
+    virtual std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date, bool* ok) const;
     // The challan date must lie in the financial year.
     virtual bool checksFinancialYear() const { return true; }
     // A billed challan is neither edited nor deleted.
     virtual bool refusesBilled() const { return true; }
     // The portal login and the party's mobile number for the hand-over.
     virtual handover::PortalLogin portalLogin() const;
-    virtual QString partyMobile(const QString& party) const;
+    // Nothing, the clerk told why, when the number could not be read.
+    virtual std::optional<QString> partyMobile(const QString& party) const;
     // The print buttons check the internet connection first.
     virtual bool printNeedsInternet(int button) const;
     virtual QString printDialog(int button) const;
@@ -106,9 +108,10 @@ protected:
     // The connection the challans are kept on.
     Connection& data() const { return connection(); }
     // The key of a party, plant or material box: its list entry's key, else
-    // the key of its text in the local copy; 0 when not found.
-    int partyKeyOf(const QComboBox* box) const;
-    int itemKeyOf(const QComboBox* box) const;
+    // the key of its text in the local copy; 0 when not found; nothing when
+    // the local copy could not be read.
+    std::optional<int> partyKeyOf(const QComboBox* box) const;
+    std::optional<int> itemKeyOf(const QComboBox* box) const;
     static bool inList(const QComboBox* box);
     // A keyed box holds a valid choice: an entry of its list, or the stored
     // one the display put there, unchanged.

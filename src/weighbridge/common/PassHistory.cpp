@@ -21,9 +21,10 @@ MasterJoin MasterJoin::local()
             QStringLiteral("ItemMaster"), QStringLiteral("Icode"), QStringLiteral("Iname")};
 }
 
-std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom, const SqlCond& where,
+std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom, const SqlCond& where, bool* ok,
                                       const QString& dateCol, const QString& keyCol)
 {
+    *ok = true;
     const QString limit = cn.dialect().limit(1);
     const SqlCond dated = where && SqlCond(dateCol + QStringLiteral(" IS NOT NULL"));
     const SqlCond undated = where && SqlCond(dateCol + QStringLiteral(" IS NULL"));
@@ -35,27 +36,32 @@ std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom,
     };
     for (const SqlCond& ask : asks) {
         std::optional<QVariantList> row;
-        const bool ok = cn.forEachRow(ask.sql, ask.values, [&](const QSqlQuery& q) {
+        *ok = cn.forEachRow(ask.sql, ask.values, [&](const QSqlQuery& q) {
             QVariantList v;
             for (int i = 0; i < q.record().count(); ++i)
                 v << q.value(i);
             row = std::move(v);
             return false;
         });
-        if (!ok || row)
+        if (!*ok)
+            return std::nullopt;
+        if (row)
             return row;
     }
     return std::nullopt;
 }
 
-int localKeyOf(Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
-               const QString& name)
+std::optional<int> localKeyOf(Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
+                              const QString& name)
 {
-    return int(ValInt(LookupValue(local, table, keyCol, local.dialect().ciEquals(nameCol), {name})));
+    const std::optional<QString> key = LookupValue(local, table, keyCol, local.dialect().ciEquals(nameCol), {name});
+    if (!key)
+        return std::nullopt;
+    return int(ValInt(*key));
 }
 
 std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& dbc, const MasterJoin& j,
-                                            const QString& truck)
+                                            const QString& truck, bool* ok)
 {
     // The truck is found through the index of its upper-cased number.
     const QString select =
@@ -67,7 +73,7 @@ std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& dbc, 
                                SqlCond(cn.dialect().ciEquals(QStringLiteral("r.VehicalNo")) +
                                            QStringLiteral(" AND r.dbc = ?"),
                                        {truck.trimmed(), dbc}),
-                               QStringLiteral("r.Date"), QStringLiteral("r.Id"));
+                               ok, QStringLiteral("r.Date"), QStringLiteral("r.Id"));
     if (!row)
         return std::nullopt;
     const QVariantList& v = *row;

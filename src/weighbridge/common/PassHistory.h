@@ -27,14 +27,15 @@ struct MasterJoin {
 // newest date first, then the greatest key; a row without a date only when
 // no row has one. Asked as two single-row queries in (date, key) order, so
 // that an index ending in those columns serves them however large the year.
-// The row's values; nullopt when there is none or the query fails.
-std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom, const SqlCond& where,
+// The row's values; nullopt when there is none. `ok` is set false when a
+// query failed (nullopt then too): a failed read is not "no row".
+std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom, const SqlCond& where, bool* ok,
                                       const QString& dateCol = QStringLiteral("Date"),
                                       const QString& keyCol = QStringLiteral("Id"));
 
 // The key of a name in a local master copy (names compared without regard
-// to case); 0 when it is not there.
-int localKeyOf(Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
+// to case); 0 when it is not there; nothing when it could not be read.
+std::optional<int> localKeyOf(Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
                const QString& name);
 
 struct TruckHistory {
@@ -42,8 +43,8 @@ struct TruckHistory {
     Decimal tare;
 };
 // The truck's newest row of the document code, of any year; the party and
-// material names are empty when their master rows are gone.
+// material names are empty when their master rows are gone. `ok` as newestRow.
 std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& dbc, const MasterJoin& join,
-                                            const QString& truck);
+                                            const QString& truck, bool* ok);
 
 } // namespace passes

@@ -38,8 +38,14 @@ bool handOverInwardPass(Connection& year, const QString& passNo, const QString& 
     }
     const handover::PortalLogin login = mineLogin(year, mineName);
     pass.cashParty.clear();
-    pass.partyMobile = LookupValue(year, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
-                                   year.dialect().ciEquals(QStringLiteral("Name")), {pass.party});
+    const std::optional<QString> mobile = LookupValue(year, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
+                                                      year.dialect().ciEquals(QStringLiteral("Name")), {pass.party});
+    if (!mobile) {
+        Ui::MsgBox(QStringLiteral("The party's mobile number could not be read.\n") + year.errorText(),
+                   Ui::Icon::Critical);
+        return false;
+    }
+    pass.partyMobile = *mobile;
     if (const QString why = handover::portalCheck(login, true); !why.isEmpty()) {
         Ui::MsgBox(why);
         return false;

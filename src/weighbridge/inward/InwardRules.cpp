@@ -21,15 +21,16 @@ QString InwardNumbering::nextSspNo(const QString& sspRange, bool* ok) const
     return m_numbers.nextSspNo(sspRange, ok);
 }
 
-std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck)
+std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck, bool* ok)
 {
-    return passes::lastPassOfTruck(cn, QLatin1String(Dbc), passes::MasterJoin::server(), truck);
+    return passes::lastPassOfTruck(cn, QLatin1String(Dbc), passes::MasterJoin::server(), truck, ok);
 }
 
-std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey)
+std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey, bool* ok)
 {
     const auto v = passes::newestRow(cn, QStringLiteral("SELECT totalkm FROM RoyaltyPass"),
-                                     SqlCond(QStringLiteral("PartyMid = ? AND dbc = ?"), {partyKey, QLatin1String(Dbc)}));
+                                     SqlCond(QStringLiteral("PartyMid = ? AND dbc = ?"), {partyKey, QLatin1String(Dbc)}),
+                                     ok);
     if (!v)
         return std::nullopt;
     return Decimal::fromVariant(v->at(0));

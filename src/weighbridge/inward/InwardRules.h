@@ -51,11 +51,11 @@ private:
 // What the truck's newest inward pass of any year brings to a new pass.
 using TruckHistory = passes::TruckHistory;
 // Names of the party and material come from the server masters; empty when
-// their rows are gone.
-std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck);
+// their rows are gone. `ok` is set false when the read failed.
+std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck, bool* ok);
 
-// The trip distance of the party's newest inward pass (by date).
-std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey);
+// The trip distance of the party's newest inward pass (by date); `ok` as above.
+std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey, bool* ok);
 
 // The passes handed to the slip dialog: the year's inward passes from three
 // days before the pass date to that date; outside supervisor mode only those

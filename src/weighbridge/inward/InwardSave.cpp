@@ -70,10 +70,12 @@ InwardSaveOutcome updateInward(Connection& cn, int id, const InwardRow& row)
     return passes::PassRowWriter(cn, QLatin1String(Dbc)).update(id, inwardValues(id, row), row.srno);
 }
 
-int keyOrLocal(int entryKey, Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
-               const QString& name)
+std::optional<int> keyOrLocal(int entryKey, Connection& local, const QString& table, const QString& nameCol,
+                              const QString& keyCol, const QString& name)
 {
-    return entryKey > 0 ? entryKey : passes::localKeyOf(local, table, nameCol, keyCol, name.trimmed());
+    if (entryKey > 0)
+        return entryKey;
+    return passes::localKeyOf(local, table, nameCol, keyCol, name.trimmed());
 }
 
 } // namespace inward

@@ -54,8 +54,8 @@ InwardSaveOutcome insertInward(Connection& cn, InwardRow row);
 InwardSaveOutcome updateInward(Connection& cn, int id, const InwardRow& row);
 
 // The key of a list entry, or when that is 0 or less the key found by name
-// in a local master list (0 when not found).
-int keyOrLocal(int entryKey, Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
+// in a local master list (0 when not found; nothing when it could not be read).
+std::optional<int> keyOrLocal(int entryKey, Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
                const QString& name);
 
 } // namespace inward

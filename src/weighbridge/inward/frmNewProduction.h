@@ -73,7 +73,9 @@ private:
     bool readerGate();
     void showOnline(bool online);
     void openTruckLookup();
-    int listKey(const QComboBox* box, const QString& table, const QString& nameCol, const QString& keyCol) const;
+    // Nothing when the local list could not be read.
+    std::optional<int> listKey(const QComboBox* box, const QString& table, const QString& nameCol,
+                               const QString& keyCol) const;
     // How often the reader asks again whether the computer is online.
     static constexpr int InternetRecheckMs = 2000;
     bool mineChosen() const;

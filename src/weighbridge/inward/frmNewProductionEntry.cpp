@@ -81,8 +81,8 @@ bool frmNewProduction::mineChosen() const
     return kept && *kept > 0;
 }
 
-int frmNewProduction::listKey(const QComboBox* box, const QString& table, const QString& nameCol,
-                              const QString& keyCol) const
+std::optional<int> frmNewProduction::listKey(const QComboBox* box, const QString& table, const QString& nameCol,
+                                             const QString& keyCol) const
 {
     // A box the user left as the display showed it keeps the stored key.
     if (const std::optional<int> kept = m_shown.key(box))
@@ -133,17 +133,32 @@ bool frmNewProduction::Save()
     row.srno = txtInvNo->text().trimmed();
     row.date = ParseDate(txtDate->text());
     row.vehicalNo = cmbTruckNo->currentText();
-    row.vmCid = m_shown.key(cmbTruckNo).value_or(inward::keyOrLocal(
-        0, local, QStringLiteral("VehicalMasterI"), QStringLiteral("Name"), QStringLiteral("Id"), row.vehicalNo));
     row.place = cmbPlace->currentText();
-    row.placeMid = m_shown.key(cmbPlace).value_or(inward::keyOrLocal(
-        0, local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"), row.place));
+    // A key that could not be read stops the save: the pass is never stored
+    // with a key of 0 for a name that is there.
+    const auto shownOr = [&](const QComboBox* box, const QString& table, const QString& text) {
+        if (const std::optional<int> kept = m_shown.key(box))
+            return kept;
+        return inward::keyOrLocal(0, local, table, QStringLiteral("Name"), QStringLiteral("Id"), text);
+    };
+    // Read in turn: the first that fails stops, its own error told.
+    std::optional<int> truck, place, party, item, mine;
+    if (!(truck = shownOr(cmbTruckNo, QStringLiteral("VehicalMasterI"), row.vehicalNo)) ||
+        !(place = shownOr(cmbPlace, QStringLiteral("PlaceMaster"), row.place)) ||
+        !(party = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"))) ||
+        !(item = listKey(cmbIcode, QStringLiteral("ItemMaster"), QStringLiteral("Iname"), QStringLiteral("Icode"))) ||
+        !(mine = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id")))) {
+        entry().GenerateErr(local);
+        return false;
+    }
+    row.vmCid = *truck;
+    row.placeMid = *place;
     row.vhlType = cmbVhlType->currentText();
-    row.partyMid = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
+    row.partyMid = *party;
     row.partyName = m_shown.text(cmbPcode).value_or(cmbPcode->currentText());
-    row.imid = listKey(cmbIcode, QStringLiteral("ItemMaster"), QStringLiteral("Iname"), QStringLiteral("Icode"));
+    row.imid = *item;
     row.itemName = m_shown.text(cmbIcode).value_or(cmbIcode->currentText());
-    row.mmid = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
+    row.mmid = *mine;
     row.passNo = txtPassNo->text();
     static_cast<passes::PassWeights&>(row) = weighings().read();
     row.totalKm = ValDec(txtTotalKM->text());
@@ -198,7 +213,12 @@ void frmNewProduction::truckLeft()
 {
     if (Mode != Adding || cmbTruckNo->currentText().trimmed().isEmpty())
         return;
-    const std::optional<inward::TruckHistory> h = inward::lastPassOfTruck(connection(), cmbTruckNo->currentText());
+    // A history that could not be read is told; the boxes stay as typed.
+    bool ok = false;
+    const std::optional<inward::TruckHistory> h =
+        inward::lastPassOfTruck(connection(), cmbTruckNo->currentText(), &ok);
+    if (!ok)
+        entry().GenerateErr(connection());
     if (!h)
         return;
     passes::showTruckHistory(*h, {cmbPcode, cmbIcode, cmbDriverName, txtLicNo, txtTWT, cmbVhlType});
@@ -210,8 +230,17 @@ void frmNewProduction::partyLeft()
 {
     if (Mode != Adding || cmbPcode->currentIndex() < 0)
         return;
-    const int key = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
-    if (const std::optional<Decimal> km = inward::lastKmOfParty(connection(), key))
+    const std::optional<int> key =
+        listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
+    if (!key) {
+        entry().GenerateErr(CnLocal());
+        return;
+    }
+    bool ok = false;
+    const std::optional<Decimal> km = inward::lastKmOfParty(connection(), *key, &ok);
+    if (!ok)
+        entry().GenerateErr(connection());
+    else if (km)
         txtTotalKM->setText(km->toString());
 }
 
@@ -219,10 +248,15 @@ void frmNewProduction::mineLeft()
 {
     if (Mode != Adding || cmbMcode->currentIndex() < 0)
         return;
-    const int key = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
+    const std::optional<int> key =
+        listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
+    if (!key) {
+        entry().GenerateErr(CnLocal());
+        return;
+    }
     // A number that could not be read is told; the box keeps what it had.
     bool ok = false;
-    const QString next = inward::InwardNumbering(connection()).nextPassNo(key, &ok);
+    const QString next = inward::InwardNumbering(connection()).nextPassNo(*key, &ok);
     if (ok)
         txtPassNo->setText(next);
     else

@@ -114,9 +114,10 @@ void frmChallanEntryTerminalLocal::Display(Recordset& r)
     lblInvoiceNo->setText(QStringLiteral("-"));
 }
 
-std::optional<challan::Rates> frmChallanEntryTerminalLocal::findRates(int partyKey, int itemKey, const QDate&) const
+std::optional<challan::Rates> frmChallanEntryTerminalLocal::findRates(int partyKey, int itemKey, const QDate&,
+                                                                      bool* ok) const
 {
-    return challan::ratesFromWeighings(data(), partyKey, itemKey);
+    return challan::ratesFromWeighings(data(), partyKey, itemKey, ok);
 }
 
 handover::PortalLogin frmChallanEntryTerminalLocal::portalLogin() const
@@ -125,11 +126,14 @@ handover::PortalLogin frmChallanEntryTerminalLocal::portalLogin() const
     return {c.webLink, c.webLogin, c.webPw, c.place};
 }
 
-QString frmChallanEntryTerminalLocal::partyMobile(const QString& party) const
+std::optional<QString> frmChallanEntryTerminalLocal::partyMobile(const QString& party) const
 {
     Connection& local = CnLocal();
-    return LookupValue(local, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
-                       local.dialect().ciEquals(QStringLiteral("Pname")), {party});
+    const std::optional<QString> mobile = LookupValue(local, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
+                                                      local.dialect().ciEquals(QStringLiteral("Pname")), {party});
+    if (!mobile)
+        entry().GenerateErr(local);
+    return mobile;
 }
 
 QString frmChallanEntryTerminalLocal::printDialog(int button) const

@@ -34,11 +34,11 @@ protected:
     void fillYearLists() override {} // the design lists stay; the rest take typed text
     std::optional<QString> proposedPassNo(int, const QString&) const override { return QString(); }
     std::optional<QString> proposedSspNo(const QString&) const override { return QString(); }
-    std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date) const override;
+    std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date, bool* ok) const override;
     bool checksFinancialYear() const override { return false; }
     bool refusesBilled() const override { return false; }
     handover::PortalLogin portalLogin() const override;
-    QString partyMobile(const QString& party) const override;
+    std::optional<QString> partyMobile(const QString& party) const override;
     bool printNeedsInternet(int button) const override { return button != 2; }
     QString printDialog(int button) const override;
     SlipFilter printFilter(int button, const QDate& challanDate) const override;
