@@ -232,11 +232,8 @@ void frmCSale::fillCombos()
 void frmCSale::Display(Recordset& r)
 {
     Connection& cn = connection();
-    m_billNotRead.reset();
-    const auto notRead = [&] {
-        m_billNotRead = entry::errNumFor(cn);
-        entry().GenerateErr(m_billNotRead->num, m_billNotRead->desc);
-    };
+    // The bill is edited only as stored, lines and all.
+    const auto notRead = [&] { shownInPart(cn); };
     bool ok = false;
     const std::optional<older::CartingBill> b =
         older::cartingBill(cn, int(ValInt(r.text(QStringLiteral("Id")))), &ok);
@@ -345,15 +342,6 @@ bool frmCSale::Save()
     if (CallFrom == 2)
         ls().ViewSelectedId.clear();
     return true;
-}
-
-void frmCSale::onEdit()
-{
-    if (m_billNotRead && !lblID->text().isEmpty()) { // the bill is edited only as stored, lines and all
-        entry().GenerateErr(m_billNotRead->num, m_billNotRead->desc);
-        return;
-    }
-    EntryWindow::onEdit();
 }
 
 void frmCSale::onDelete()

@@ -52,7 +52,6 @@ protected:
     QWidget* firstField() const override;
     void afterAdd() override;
     bool Save() override;
-    void onEdit() override;
     void onDelete() override;
     void onCancel() override;
 
@@ -83,8 +82,5 @@ private:
 
     billtax::CartingTaxType m_type;
     std::optional<entry::ErrNumDesc> m_typeNotRead;
-    // The shown bill or its lines could not be read: the bill is neither
-    // edited nor saved from what the window shows.
-    std::optional<entry::ErrNumDesc> m_billNotRead;
     bool m_calc = false;
 };

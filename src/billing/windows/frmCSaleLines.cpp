@@ -290,10 +290,6 @@ bool frmCSale::checkBeforeSave()
         cmbType->setFocus();
         return false;
     }
-    if (Mode == Editing && m_billNotRead) {
-        entry().GenerateErr(m_billNotRead->num, m_billNotRead->desc);
-        return false;
-    }
     const QDate date = ParseDate(txtDate->text());
     if (date.isValid() && date < QDate(2017, 7, 1)) {
         Ui::MsgBox(QStringLiteral("Should be greater than 01-07-2017"), Ui::Icon::Critical, Ui::Buttons::Ok,

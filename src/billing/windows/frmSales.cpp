@@ -281,10 +281,6 @@ void frmSales::onEdit()
 {
     if (lblID->text().isEmpty() || refusesUploaded())
         return;
-    if (m_linesNotRead) { // the bill is edited only as stored, lines and all
-        entry().GenerateErr(m_linesNotRead->num, m_linesNotRead->desc);
-        return;
-    }
     EntryWindow::onEdit();
     lockComputed();
 }

@@ -104,9 +104,6 @@ private:
     billtax::TaxPercents m_tax;
     // The chosen tax type could not be read: a save stops with this error.
     std::optional<entry::ErrNumDesc> m_taxNotRead;
-    // The shown bill's lines could not be read: the bill is neither edited
-    // nor saved from what the window shows.
-    std::optional<entry::ErrNumDesc> m_linesNotRead;
     bool m_calc = false;
     work::LongWork* m_work = nullptr; // "&Update", on a thread of its own
 };

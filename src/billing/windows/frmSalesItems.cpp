@@ -64,11 +64,8 @@ void frmSales::Display(Recordset& r)
         QStringLiteral("SELECT a.Qty, a.Unit, a.RateWithTax, a.RateWithoutTax, a.Amt, a.RpDate, a.rpno, b.Name "
                        "FROM SaleIled a LEFT JOIN ItemMaster b ON b.Id = a.Imid WHERE a.SaleId = ? ORDER BY a.Id"),
         {r.value(QStringLiteral("Id"))}, &ok);
-    m_linesNotRead.reset();
-    if (!ok) {
-        m_linesNotRead = entry::errNumFor(connection());
-        entry().GenerateErr(m_linesNotRead->num, m_linesNotRead->desc);
-    }
+    if (!ok) // the bill is edited only as stored, lines and all
+        shownInPart(connection());
     while (q.next()) {
         grdItem->addRow({QString(), q.value(7).toString(), FormatQty(Decimal::fromVariant(q.value(0))),
                          q.value(1).toString(), Format(Decimal::fromVariant(q.value(2)), u"####0.000"),
@@ -239,10 +236,6 @@ bool frmSales::Save()
     if (m_taxNotRead) {
         entry().GenerateErr(m_taxNotRead->num, m_taxNotRead->desc);
         cmbType->setFocus();
-        return false;
-    }
-    if (Mode == Editing && m_linesNotRead) {
-        entry().GenerateErr(m_linesNotRead->num, m_linesNotRead->desc);
         return false;
     }
     RemoveBlankItemRows();

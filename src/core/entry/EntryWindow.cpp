@@ -209,6 +209,11 @@ void EntryWindow::onEdit()
 {
     if (lblID->text().isEmpty())
         return;
+    // A record shown in part is edited only once it is shown whole.
+    if (m_shownInPart) {
+        m_entry.GenerateErr(m_shownInPart->num, m_shownInPart->desc);
+        return;
+    }
     readListsAgain();
     m_entry.AddEditClick(*this, Mode, Editing, firstField(), Caption);
 }
@@ -290,27 +295,31 @@ void EntryWindow::showRecord(Recordset& r)
     const QVariant key = r.value(KeyField);
     if (!key.isValid() || !m_shown.take(connection(), key))
         m_shown.clear();
-    m_shownInPart = false;
+    m_shownInPart.reset();
     Display(r);
     m_shownId = lblID->text();
+}
+
+void EntryWindow::shownInPart(const Connection& cn)
+{
+    if (m_shownInPart)
+        return;
+    m_shownInPart = entry::errNumFor(cn);
+    m_entry.GenerateErr(m_shownInPart->num, m_shownInPart->desc);
 }
 
 QString EntryWindow::shownValue(const std::optional<QString>& read, const Connection& cn)
 {
     if (read)
         return *read;
-    if (!m_shownInPart)
-        m_entry.GenerateErr(cn);
-    m_shownInPart = true;
+    shownInPart(cn);
     return QString();
 }
 
 bool EntryWindow::saveInTransaction(const std::function<bool(Connection&)>& write)
 {
     if (Mode == Editing && m_shownInPart) {
-        Ui::MsgBox(QStringLiteral("This record could not be read whole when it was shown, so its changes are not "
-                                  "saved. Press Cancel and show the record again."),
-                   Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+        m_entry.GenerateErr(m_shownInPart->num, m_shownInPart->desc);
         return false;
     }
     WaitCursor wait;

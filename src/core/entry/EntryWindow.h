@@ -10,6 +10,7 @@
 // CallFrom) are also properties of those names, so a window created through
 // the registry can be given them with setProperty.
 #include "ClsEntry.h"
+#include "DbErrors.h"
 #include "Recordset.h"
 #include "ShownRecord.h"
 #include "core/contracts/DrillDown.h"
@@ -153,10 +154,14 @@ protected:
     // deleted.
     bool deleteShown(const SqlCond& qry1 = {}, const std::function<bool(Connection&)>& guard = {});
 
-    // A value Display reads beside the record (a name by its key): the value,
-    // or, when the read failed, "" with the clerk told (once a record) and
-    // the record marked as shown in part. An edit of a record shown in part
-    // is not saved: its empty boxes are not what is stored.
+    // A read of Display's that failed (a name by its key, the lines): the
+    // clerk is told (once a record) and the record is marked as shown in
+    // part until it is shown again. Edit is refused and an edit is not saved,
+    // each told with that read's error: the boxes are not what is stored.
+    void shownInPart(const Connection& cn);
+    bool isShownInPart() const { return m_shownInPart.has_value(); }
+    // A value Display reads beside the record: the value, or, when the read
+    // failed, "" with shownInPart.
     QString shownValue(const std::optional<QString>& read, const Connection& cn);
 
     // The button handlers.
@@ -195,5 +200,5 @@ private:
     QSqlRecord m_written;
     ShownRecord m_shown;
     QString m_shownId; // lblID of the record m_shown holds
-    bool m_shownInPart = false; // a read of Display's failed (shownValue)
+    std::optional<entry::ErrNumDesc> m_shownInPart; // a read of Display's failed
 };
