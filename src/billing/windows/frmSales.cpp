@@ -218,10 +218,10 @@ QWidget* frmSales::firstField() const { return Mode == Editing ? static_cast<QWi
 
 void frmSales::fillCombos()
 {
-    entry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
-                      QStringLiteral("Pcode"), nullptr, &CnLocal());
-    entry().FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Id")), true,
-                      QStringLiteral("Type"), nullptr, Cn);
+    readLists(CnLocal(), {{cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")),
+                           QStringLiteral("Pcode")}});
+    readLists(connection(),
+              {{cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Id")), QStringLiteral("Type")}});
 }
 
 void frmSales::loadRecords()
@@ -232,7 +232,7 @@ void frmSales::loadRecords()
         editIfAllowed();
         return;
     }
-    entry().OnLoad(Table, QStringLiteral("InvoiceNo"), Filter, *this, Mode, Caption, rs, Cn);
+    readNewest(Filter, QStringLiteral("InvoiceNo"));
 }
 
 // The bill print dialog on the bill shown, its number preselected.
