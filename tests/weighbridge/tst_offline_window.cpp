@@ -79,6 +79,7 @@ std::unique_ptr<Window> openWindow()
     w->quitOnEnd = false;
     w->CanAdd = w->CanEdit = w->CanDelete = true;
     w->load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     return w;
 }
 
@@ -576,6 +577,7 @@ void TestOfflineWindow::loginOpensItOffline()
         if (!w)
             return int(QDialog::Rejected);
         w->load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         rights = w->CanAdd && w->CanEdit && w->CanDelete;
         caption = w->windowTitle();
         // The real ending: the login that owns the window ends the program.

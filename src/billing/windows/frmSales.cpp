@@ -229,7 +229,7 @@ void frmSales::loadRecords()
     if (CallFrom == 2) {
         takeOwnRights(QStringLiteral("frmSales"));
         EntryWindow::loadRecords();
-        editIfAllowed();
+        afterOpening([this] { editIfAllowed(); });
         return;
     }
     readNewest(Filter, QStringLiteral("InvoiceNo"));

@@ -8,6 +8,7 @@
 #include "core/contracts/WindowRights.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 #include "platform/TypeAhead.h"
@@ -33,6 +34,7 @@ struct EntryWindow::Opening {
     std::map<Connection*, std::pair<QList<entry::BoxFeed::List>, QList<entry::BoxFeed::Read>>> asked;
     QList<std::function<void()>> after;
     std::function<void()> waiting; // a press waiting for the reads
+    std::function<void()> atOpen;  // a press the load asked for, once they are in
     bool told = false;              // a failure of this round of reads told
     std::unique_ptr<TypeAhead::KeptWhileWaiting> keys;
 };
@@ -155,6 +157,8 @@ void EntryWindow::load()
         feedFor(*station)->start(*station, std::move(asked.first), std::move(asked.second));
     applyRights();
     openingRead(true); // nothing to read: what follows the reads runs now
+    if (auto press = std::exchange(m_opening->atOpen, nullptr))
+        whenOpened(std::move(press));
 }
 
 entry::BoxFeed* EntryWindow::feedFor(Connection& station)
@@ -165,12 +169,14 @@ entry::BoxFeed* EntryWindow::feedFor(Connection& station)
     if (!feed) {
         feed = new entry::BoxFeed(this);
         // The reads of a round that fail on several databases are told once.
-        feed->setFailureTeller([this](const QString& error) {
+        feed->setFailureTeller([this](const QString& code, const QString& error) {
             if (std::exchange(m_opening->told, true))
                 return;
-            // A press that waited for them runs nothing: it is said so.
-            Ui::MsgBox(m_opening->waiting ? entry::listsNotReadMessage(error)
-                                          : QStringLiteral("The list could not be read.\n") + error,
+            // A press that waited for them runs nothing: it is said so. A
+            // damaged file's message says all there is to say.
+            Ui::MsgBox(m_opening->waiting     ? entry::listsNotReadMessage(error)
+                       : platform::fileDamaged(code) ? error
+                                           : QStringLiteral("The list could not be read.\n") + error,
                        Ui::Icon::Critical);
         });
         connect(feed, &entry::BoxFeed::ended, this, [this](bool ok) { openingRead(ok); });
@@ -240,6 +246,10 @@ void EntryWindow::openingRead(bool ok)
 
 void EntryWindow::whenOpened(std::function<void()> act)
 {
+    if (m_opening && m_opening->describing) {
+        m_opening->atOpen = std::move(act); // once the load has asked for its reads
+        return;
+    }
     if (opened()) {
         act();
         return;
@@ -344,7 +354,7 @@ void EntryWindow::loadRecords()
 {
     switch (CallFrom) {
     case 1:
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         break;
     case 2: {
         const SqlCond key(connection().dialect().ident(KeyField) + QStringLiteral(" = ?"),

@@ -78,7 +78,7 @@ void frmPlanOpStk::fillCombos()
 void frmPlanOpStk::loadRecords()
 {
     if (CallFrom > 1) {
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         return;
     }
     MasterWindow::loadRecords();

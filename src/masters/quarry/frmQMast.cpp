@@ -83,7 +83,7 @@ void frmQMast::fillCombos()
 void frmQMast::loadRecords()
 {
     if (CallFrom > 1) {
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         return;
     }
     MasterWindow::loadRecords();
