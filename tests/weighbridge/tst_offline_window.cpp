@@ -176,10 +176,12 @@ private slots:
     void handOverFromLocalCompany();
     void exitEndsProgram_data();
     void exitEndsProgram();
-    void loginOpensItOffline();
     void typedTruckAndMasterSource();
     void fastTypingKeepsKeys();
     void damagedLocalFileToldOnce();
+    // Last: its window ends the program for good, and from then on no
+    // window's lists are read in this process.
+    void loginOpensItOffline();
 };
 
 void TestOfflineWindow::listsFromLocalCopies()
