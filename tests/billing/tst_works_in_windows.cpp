@@ -221,6 +221,7 @@ private slots:
             challans = std::make_unique<frmChallanEntryTerminal>();
             challans->CanAdd = challans->CanEdit = challans->CanDelete = true;
             challans->load();
+            QTRY_VERIFY(challans->opened()); // its reads, as the clerk waits for them
             QVERIFY(qotest::showActive(challans.get()));
         }
         qotest::HeldWorks held([](const QString& step, qint64) { return step == reports::detailStep(); });
@@ -396,6 +397,7 @@ private slots:
         frmCMast master;
         master.CanEdit = true;
         master.load();
+        QTRY_VERIFY(master.opened()); // its reads, as the clerk waits for them (the run stays held)
         WindowDriver m(&master);
         QVERIFY(m.press("cmdEdit"));
         QVERIFY(m.set("txtGSTNo", QStringLiteral("27AAACT1234A1Z5")));

@@ -1,6 +1,7 @@
 // The entry window contract: browse, add and edit modes, navigation at the
 // ends, filters, Save and Cancel with rights re-applied, and delete.
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/entry/EntryControls.h"
 #include "platform/Connection.h"
@@ -77,6 +78,7 @@ private slots:
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.Module_Id = 977;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QVERIFY(w.lblID->text().isEmpty());
         QCOMPARE(navState(w), QStringLiteral("----"));
         QVERIFY(!w.cmdEdit->isEnabled() && !w.cmdDelete->isEnabled() && !w.cmdView->isEnabled());
@@ -102,6 +104,7 @@ private slots:
         // A right not granted keeps Add off too.
         TestEntryWindow noAdd;
         noAdd.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QVERIFY(!noAdd.cmdAdd->isEnabled());
     }
 
@@ -114,6 +117,7 @@ private slots:
         TestEntryWindow w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         // The greatest key first, with Next and Last off.
         QCOMPARE(w.lblID->text(), QStringLiteral("5"));
         QCOMPARE(w.txtName->text(), QStringLiteral("Name 5"));
@@ -153,6 +157,7 @@ private slots:
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.setFilter(SqlCond(QStringLiteral("Dbc = ?"), {QStringLiteral("A")}));
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QCOMPARE(w.lblID->text(), QStringLiteral("3"));
         w.move("N");
         QCOMPARE(w.lblID->text(), QStringLiteral("3"));
@@ -184,6 +189,7 @@ private slots:
         TestEntryWindow w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         w.move("F");
         QCOMPARE(w.lblID->text(), QStringLiteral("1"));
 
@@ -227,6 +233,7 @@ private slots:
         TestEntryWindow w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         w.move("F");
 
         // A blank name keeps add mode and the typed values.
@@ -296,6 +303,7 @@ private slots:
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.Module_Id = 977;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QVERIFY(w.cmdEdit->isEnabled());
         w.cmdAdd->click();
         w.txtName->setText(QStringLiteral("Two"));
@@ -318,6 +326,7 @@ private slots:
         own.CanEdit = false;
         own.CanDelete = true;
         own.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QVERIFY(!own.cmdEdit->isEnabled());
         own.cmdAdd->click();
         own.cmdCancel->click();
@@ -342,6 +351,7 @@ private slots:
         TestEntryWindow w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         w.move("P"); // 2
 
         ui.answer(Ui::Answer::No);
@@ -379,6 +389,7 @@ private slots:
         TestEntryWindow w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         w.cmdDelete->click();
         QCOMPARE(ui.messages().size(), 2);
         QCOMPARE(ui.last()->text, QStringLiteral("Record cannot be Delete because of \r\n"
@@ -415,6 +426,7 @@ private slots:
         TestEntryWindow w(true);
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QCOMPARE(w.lblID->text(), QStringLiteral("01-05-2024"));
         w.move("P");
         QCOMPARE(w.lblID->text(), QStringLiteral("15-04-2024"));
@@ -445,6 +457,7 @@ private slots:
         TestEntryWindow w;
         w.setUseMoveRecordN(true);
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         // With the key text of lblID it steps by key, as MoveRecord does.
         QCOMPARE(w.lblID->text(), QStringLiteral("3"));
         w.move("P");
@@ -479,6 +492,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.isLoaded());
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the record, as the clerk waits for it
         w.cmbKind->setCurrentIndex(1);
 
         // Locked: focusable and selectable, but not changeable.
@@ -570,6 +584,7 @@ private slots:
         TestEntryWindow w;
         w.CallFrom = 1;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QCOMPARE(w.Mode, 1);
         QCOMPARE(w.windowTitle(), QStringLiteral("Test Master - [ Add Mode ]"));
         QCOMPARE(w.displayed, 0);

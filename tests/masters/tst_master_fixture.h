@@ -24,6 +24,7 @@ std::unique_ptr<W> openMaster(int callFrom = 0, bool rights = true)
     w->CanAdd = w->CanEdit = w->CanDelete = rights;
     w->CallFrom = callFrom;
     w->load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     return w;
 }
 

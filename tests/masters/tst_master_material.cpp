@@ -164,6 +164,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* w = qobject_cast<frmIMast*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             QTest::keyClicks(w->txtName, QStringLiteral("boulder"));
             WindowDriver::click(w->cmdSave);
             return 0;

@@ -457,6 +457,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* w = qobject_cast<frmPMast*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             w->txtName->setText(QStringLiteral("NEVER"));
             WindowDriver::click(w->cmdCancel);
             return 0;
@@ -472,6 +473,7 @@ private slots:
         ui.onModal([&addMode](QWidget* m) {
             auto* w = qobject_cast<frmPMast*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             addMode = w->Mode == 1 && !w->cmdSave->isHidden();
             QTest::keyClicks(w->txtName, QStringLiteral("zeta o'brien"));
             WindowDriver::click(w->cmdSave);
@@ -506,6 +508,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* w = qobject_cast<frmPMast*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             w->txtName->setText(QStringLiteral("NEW ONE"));
             WindowDriver::click(w->cmdSave);
             return 0;
@@ -534,6 +537,7 @@ private slots:
         frmPMast w;
         w.CallFrom = 2;
         w.show();
+        QVERIFY(WindowDriver::worksEnded()); // the record, as the clerk waits for it
         QCOMPARE(w.lblID->text(), QStringLiteral("2"));
         QVERIFY(w.CanEdit); // user 1: the module's rights
         QVERIFY(WindowDriver::click(w.cmdEdit));
@@ -557,6 +561,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* s = qobject_cast<frmStateMast*>(m);
             s->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             QTest::keyClicks(s->txtStateName, QStringLiteral("maharashtra"));
             QTest::keyClicks(s->txtStateNo, QStringLiteral("27"));
             WindowDriver::click(s->cmdSave);

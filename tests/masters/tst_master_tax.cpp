@@ -220,6 +220,7 @@ private slots:
         entry->trigger();
         QPointer<frmTaxC> fromMenu = m.findChild<frmTaxC*>();
         QVERIFY(fromMenu);
+        QVERIFY(WindowDriver::worksEnded()); // the record, as the clerk waits for it
         QCOMPARE(fromMenu->Module_Id, module);
         QCOMPARE(fromMenu->cmdAdd->isEnabled(), canAdd);
         QVERIFY(fromMenu->cmdEdit->isEnabled());
@@ -235,6 +236,7 @@ private slots:
         ui.onModal([&openedModule](QWidget* w) {
             auto* t = qobject_cast<frmTaxC*>(w);
             t->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             openedModule = t->Module_Id;
             WindowDriver::fill(t->txtTname, QStringLiteral("CARTING 5"));
             WindowDriver::click(t->cmdSave);
@@ -266,6 +268,7 @@ private slots:
         QVERIFY(w.setProperty("MCallFrom", 7));
         QCOMPARE(w.property("MCallFrom").toInt(), 2);
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QCOMPARE(w.txtTname->text(), QStringLiteral("GST"));
     }
 
@@ -320,6 +323,7 @@ private slots:
         const QStringList before = storedRates();
         frmVatTax w;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         QCOMPARE(gridRows(*w.grdTax),
                  QStringList({"1|Tax Free|.|.|.", "2|B.GST 5.00%|2.5|2.5|5.", "3|B.GST 18.00%|9.|9.|18.",
                               "4|B.GST 0.25%|.13|.13|.25"}));

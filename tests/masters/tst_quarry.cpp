@@ -242,6 +242,7 @@ private slots:
         ui.onModal([&adding](QWidget* m) {
             auto* w = qobject_cast<frmQMast*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             adding = w->Mode == 1;
             QTest::keyClicks(w->txtName, QStringLiteral("New Pit "));
             WindowDriver::click(w->cmdSave);

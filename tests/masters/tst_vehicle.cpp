@@ -209,6 +209,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* w = qobject_cast<frmVehicleMast*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             WindowDriver::click(w->cmdCancel);
             return 0;
         });
@@ -219,6 +220,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* w = qobject_cast<frmVehicleMastIn*>(m);
             w->load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             QTest::keyClicks(w->txtName, QStringLiteral("gj10x 99"));
             QTest::keyClicks(w->txtTare, QStringLiteral("7000"));
             WindowDriver::click(w->cmdSave);

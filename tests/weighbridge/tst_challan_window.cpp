@@ -241,9 +241,9 @@ void TestChallanWindow::namesWithoutOneFirst()
     QCOMPARE(items("cmbTransName"), (QStringList{"", "ALPHA ROADWAYS", "FAST CARRIERS"}));
 }
 
-// The names of the year's weighings are read while the window answers: it
-// shows its newest challan at once, its driver and transporter in their
-// boxes; once the names are in, each box lists them and still shows its
+// The names of the year's weighings are read while the window answers,
+// with its newest challan: nothing is shown before they are in; then the
+// window shows the challan, each box lists the names and shows its
 // challan's name, that entry chosen.
 void TestChallanWindow::namesComeWhileAChallanShows()
 {
@@ -259,13 +259,13 @@ void TestChallanWindow::namesComeWhileAChallanShows()
     auto w = openWindow();
     auto* driver = w->get<QComboBox>("cmbDriverName");
     auto* transporter = w->get<QComboBox>("cmbTransName");
-    QCOMPARE(w->lblID->text(), QStringLiteral("2"));
+    QCOMPARE(w->lblID->text(), QString());
     QCOMPARE(driver->count(), 0);
-    QCOMPARE(driver->currentText(), QStringLiteral("ANIL"));
-    QCOMPARE(transporter->currentText(), QStringLiteral("ALPHA ROADWAYS"));
+    QCOMPARE(driver->currentText(), QString());
 
     GridFeed::holdReadsAfter(0);
     QVERIFY(WindowDriver::worksEnded());
+    QCOMPARE(w->lblID->text(), QStringLiteral("2"));
     QCOMPARE(driver->count(), 2);
     QCOMPARE(driver->currentText(), QStringLiteral("ANIL"));
     QCOMPARE(driver->currentIndex(), 0);
@@ -274,9 +274,10 @@ void TestChallanWindow::namesComeWhileAChallanShows()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
-// The names that could not be read as the window opened are told, the
-// challan shown keeps its names in their boxes and nothing is written;
-// Add, with the server answering, reads them again.
+// The names that could not be read as the window opened are told (once
+// for every read of the opening), nothing is shown and nothing is written;
+// Add, with the server answering, reads them again, the newest challan
+// with them, and then begins the new challan.
 void TestChallanWindow::namesNotReadAreReadAgainOnAdd()
 {
     QFETCH(int, engine);
@@ -294,14 +295,14 @@ void TestChallanWindow::namesNotReadAreReadAgainOnAdd()
     auto* driver = w->get<QComboBox>("cmbDriverName");
     auto* transporter = w->get<QComboBox>("cmbTransName");
     QCOMPARE(driver->count(), 0);
-    QCOMPARE(driver->currentText(), QStringLiteral("ANIL"));
-    QCOMPARE(transporter->currentText(), QStringLiteral("ALPHA ROADWAYS"));
+    QCOMPARE(w->lblID->text(), QString());
     QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 2);
 
     failing.back();
     ui.clear();
     QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
     QVERIFY(WindowDriver::worksEnded());
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
     QCOMPARE(driver->count(), 2);
     QCOMPARE(transporter->count(), 2);
     QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 2);

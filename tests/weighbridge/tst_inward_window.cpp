@@ -492,6 +492,7 @@ void TestInwardWindow::drillDownOpensInEditMode()
         w->CallFrom = 2;
         w->show();
         QVERIFY(w->isLoaded());
+        QVERIFY(WindowDriver::worksEnded()); // the pass, as the clerk waits for it
         QCOMPARE(w->Mode, int(EntryWindow::Editing));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QCOMPARE(box(w.get(), "txtInvNo")->text(), QStringLiteral("000001"));

@@ -79,6 +79,7 @@ std::unique_ptr<Window> openWindow()
     w->quitOnEnd = false;
     w->CanAdd = w->CanEdit = w->CanDelete = true;
     w->load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     return w;
 }
 
@@ -175,10 +176,12 @@ private slots:
     void handOverFromLocalCompany();
     void exitEndsProgram_data();
     void exitEndsProgram();
-    void loginOpensItOffline();
     void typedTruckAndMasterSource();
     void fastTypingKeepsKeys();
     void damagedLocalFileToldOnce();
+    // Last: its window ends the program for good, and from then on no
+    // window's lists are read in this process.
+    void loginOpensItOffline();
 };
 
 void TestOfflineWindow::listsFromLocalCopies()
@@ -576,6 +579,7 @@ void TestOfflineWindow::loginOpensItOffline()
         if (!w)
             return int(QDialog::Rejected);
         w->load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         rights = w->CanAdd && w->CanEdit && w->CanDelete;
         caption = w->windowTitle();
         // The real ending: the login that owns the window ends the program.

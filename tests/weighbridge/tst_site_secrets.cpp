@@ -45,6 +45,7 @@ QStringList handOver()
     frmChallanEntryTerminal w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     WindowDriver d(&w);
     if (!d.press("cmdRoyalti"))
         return {};
@@ -106,6 +107,7 @@ private slots:
             frmCMast w;
             w.CanAdd = w.CanEdit = w.CanDelete = true;
             w.load();
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             WindowDriver d(&w);
             QVERIFY(d.press("cmdEdit"));
             QVERIFY(d.set("txtWebLogin", QStringLiteral("crusher1")));

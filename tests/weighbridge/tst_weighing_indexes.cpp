@@ -87,6 +87,7 @@ void TestWeighingIndexes::servedByIndexes()
         frmChallanEntryTerminal w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         for (QPushButton* b : {w.cmdFirst, w.cmdNext, w.cmdPrev, w.cmdLast})
             if (b->isEnabled())
                 b->click();
@@ -95,6 +96,7 @@ void TestWeighingIndexes::servedByIndexes()
         frmNewProduction w;
         w.CanAdd = w.CanEdit = w.CanDelete = true;
         w.load();
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     }
     // What leaving the boxes looks up, on both kinds of weighing.
     QVERIFY(challan::lastChallanOfTruck(y, challan::MasterJoin::server(), QStringLiteral("gj01ab1234"), &ok));

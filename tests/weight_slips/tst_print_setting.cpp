@@ -69,6 +69,7 @@ void tst_print_setting::addEditDelete()
     frmPrintSetting w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     QVERIFY(qotest::showActive(&w));
     QVERIFY(!w.cmdEdit->isEnabled());
 

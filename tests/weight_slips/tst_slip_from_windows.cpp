@@ -2,6 +2,7 @@
 // window, then its slip printed to the "PDF" printer from the dialog the
 // button opens.
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/EntryWindow.h"
@@ -49,6 +50,7 @@ void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
     frmChallanEntryTerminal w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     QVERIFY(qotest::showActive(&w));
     QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
     QCOMPARE(w.Mode, int(EntryWindow::Editing));
@@ -104,6 +106,7 @@ void tst_slip_from_windows::quarterPageButtonPrintsTheSavedChallan()
     frmChallanEntryTerminal w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
+    qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
     QVERIFY(qotest::showActive(&w));
     QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
     QVERIFY(qotest::WindowDriver(&w).set("txtGWT", QStringLiteral("32500")));

@@ -217,16 +217,16 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
 void frmCSale::fillCombos()
 {
     Connection& cn = connection();
-    entry().FillCombo(cmbPcode,
-                      SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY %1, pcode")
-                                  .arg(cn.dialect().textOrder(QStringLiteral("pname")))),
-                      true, QStringLiteral("pcode"), nullptr, &cn);
-    entry().FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pcode")), true,
-                      QStringLiteral("pcode"), nullptr, &cn);
-    entry().FillCombo(cmbType,
-                      SqlCond(QStringLiteral("SELECT Tname, Type FROM GstTypeC ORDER BY %1, Type")
-                                  .arg(cn.dialect().textOrder(QStringLiteral("Tname")))),
-                      true, QStringLiteral("Type"), nullptr, &cn);
+    readLists(cn, {{cmbPcode,
+                    SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY %1, pcode")
+                                .arg(cn.dialect().textOrder(QStringLiteral("pname")))),
+                    QStringLiteral("pcode")},
+                   {cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast ORDER BY pcode")),
+                    QStringLiteral("pcode")},
+                   {cmbType,
+                    SqlCond(QStringLiteral("SELECT Tname, Type FROM GstTypeC ORDER BY %1, Type")
+                                .arg(cn.dialect().textOrder(QStringLiteral("Tname")))),
+                    QStringLiteral("Type")}});
 }
 
 void frmCSale::Display(Recordset& r)

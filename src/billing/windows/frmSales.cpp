@@ -218,10 +218,10 @@ QWidget* frmSales::firstField() const { return Mode == Editing ? static_cast<QWi
 
 void frmSales::fillCombos()
 {
-    entry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
-                      QStringLiteral("Pcode"), nullptr, &CnLocal());
-    entry().FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Id")), true,
-                      QStringLiteral("Type"), nullptr, Cn);
+    readLists(CnLocal(), {{cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")),
+                           QStringLiteral("Pcode")}});
+    readLists(connection(),
+              {{cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Id")), QStringLiteral("Type")}});
 }
 
 void frmSales::loadRecords()
@@ -229,10 +229,10 @@ void frmSales::loadRecords()
     if (CallFrom == 2) {
         takeOwnRights(QStringLiteral("frmSales"));
         EntryWindow::loadRecords();
-        editIfAllowed();
+        afterOpening([this] { editIfAllowed(); });
         return;
     }
-    entry().OnLoad(Table, QStringLiteral("InvoiceNo"), Filter, *this, Mode, Caption, rs, Cn);
+    readNewest(Filter, QStringLiteral("InvoiceNo"));
 }
 
 // The bill print dialog on the bill shown, its number preselected.

@@ -225,6 +225,8 @@ void BoxFeed::take(bool ok)
             m_waiting = nullptr;
             notDone = std::exchange(m_notDone, nullptr);
             Ui::MsgBox(listsNotReadMessage(m_feed->errorText()), Ui::Icon::Critical);
+        } else if (m_teller) {
+            m_teller(m_feed->errorCode(), m_feed->errorText());
         } else {
             Ui::MsgBox(QStringLiteral("The list could not be read.\n") + m_feed->errorText(), Ui::Icon::Critical);
         }

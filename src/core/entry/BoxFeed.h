@@ -62,13 +62,14 @@ public:
     // where the list has one.
     static void keepText(QComboBox* box, const Shown& before);
 
+    // Told once the box holds its new entries, none chosen, with what it
+    // showed the moment before; none: keepText.
+    using Filled = std::function<void(const Shown& before)>;
     struct List {
         QComboBox* box = nullptr;
         SqlCond query;       // its first column the entries' texts
         QString keyColumn{}; // the entries' data; empty: texts only
-        // Told once the box holds its new entries, none chosen, with what it
-        // showed the moment before; none: keepText.
-        std::function<void(const Shown& before)> filled{};
+        Filled filled{};
     };
     struct Read {
         // On the read's thread with its connection: what the window shows,
@@ -100,6 +101,13 @@ public:
     // meanwhile). A later call takes the place of one still waiting. False
     // when it waits or nothing runs.
     bool whenRead(std::function<void()> then, std::function<void()> notDone = {});
+    // Told a failed read's error (the driver's code and the text) in place
+    // of the feed's own message, when nothing waits for the lists: for a
+    // window whose reads go on several feeds and are told once.
+    void setFailureTeller(std::function<void(const QString& code, const QString& error)> tell)
+    {
+        m_teller = std::move(tell);
+    }
 
 signals:
     void ended(bool ok);
@@ -113,6 +121,7 @@ private:
     std::shared_ptr<UnderWay> m_read;   // the lists and reads under way
     std::shared_ptr<UnderWay> m_failed; // those of a read that failed, to be read again
     std::function<void()> m_waiting, m_notDone;
+    std::function<void(const QString&, const QString&)> m_teller;
 };
 
 // What the clerk is told when what was asked waited for lists that could

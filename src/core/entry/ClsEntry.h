@@ -30,10 +30,6 @@ class QWidget;
 class ClsEntry {
 public:
     // ---- modes ----------------------------------------------------------
-    // Browse mode on the newest record (greatest key) of the table; an empty
-    // table gives an empty form with navigation, Edit, Delete and View off.
-    void OnLoad(const QString& tbl, const QString& IdFld, const SqlCond& Fltr, EntryWindow& frm, int& VarCmd,
-                const QString& Cpt, Recordset& rs, Connection* Cn = nullptr) const;
     // SetCmd 1 add (fields emptied), 2 edit; fields unlocked, focus to ObjFocus.
     void AddEditClick(EntryWindow& frm, int& VarCmd, int SetCmd, QWidget* ObjFocus, const QString& Cpt) const;
     // Empties text boxes, combo boxes, check boxes, list views and entry grids.

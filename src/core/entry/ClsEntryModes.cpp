@@ -123,29 +123,6 @@ void switchMode(QWidget& frm, bool onOff, int cmd, const QString& cpt, FieldSwit
 
 } // namespace
 
-void ClsEntry::OnLoad(const QString& tbl, const QString& IdFld, const SqlCond& Fltr, EntryWindow& frm, int& VarCmd,
-                      const QString& Cpt, Recordset& rs, Connection* Cn) const
-{
-    Connection& cn = entry::connOrYear(Cn);
-    rs = Recordset();
-    WaitCursor wait;
-    VarCmd = 0;
-    FieldEnabled(frm, false, 0, Cpt);
-    if (!rs.open(cn, entry::newestRecord(cn, tbl, IdFld, Fltr)))
-        GenerateErr(cn);
-    if (rs.eof()) {
-        IniText(frm);
-        frm.lblID->clear();
-        for (QPushButton* b : {frm.cmdNext, frm.cmdPrev, frm.cmdFirst, frm.cmdLast, frm.cmdEdit, frm.cmdDelete,
-                               frm.cmdView})
-            b->setEnabled(false);
-        return;
-    }
-    frm.cmdLast->setEnabled(false);
-    frm.cmdNext->setEnabled(false);
-    frm.showRecord(rs);
-}
-
 void ClsEntry::AddEditClick(EntryWindow& frm, int& VarCmd, int SetCmd, QWidget* ObjFocus, const QString& Cpt) const
 {
     VarCmd = SetCmd;

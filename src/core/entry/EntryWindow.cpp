@@ -8,8 +8,11 @@
 #include "core/contracts/WindowRights.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/PushButton.h"
+#include "platform/TypeAhead.h"
 #include "platform/Ui.h"
+
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -20,7 +23,22 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 #include <utility>
+
+// The reads of the window's opening: a feed for each database read, the
+// reads asked while the load describes them, what waits for them all.
+struct EntryWindow::Opening {
+    std::map<Connection*, entry::BoxFeed*> feeds;
+    bool describing = false; // the load is asking for its reads
+    std::map<Connection*, std::pair<QList<entry::BoxFeed::List>, QList<entry::BoxFeed::Read>>> asked;
+    QList<std::function<void()>> after;
+    std::function<void()> waiting; // a press waiting for the reads
+    std::function<void()> atOpen;  // a press the load asked for, once they are in
+    bool told = false;              // a failure of this round of reads told
+    std::unique_ptr<TypeAhead::KeptWhileWaiting> keys;
+};
 
 EntryWindow::EntryWindow(QWidget* parent) : QDialog(parent)
 {
@@ -56,20 +74,29 @@ EntryWindow::EntryWindow(QWidget* parent) : QDialog(parent)
     cmdSave->hide();
     cmdCancel->hide();
 
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { onAdd(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { onEdit(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { onSave(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { onDelete(); });
-    connect(cmdView, &QPushButton::clicked, this, [this] { onView(); });
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("F")); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("P")); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("N")); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("L")); });
+    // The buttons act on the rows the opening reads: a press meanwhile waits
+    // for them.
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { whenOpened([this] { onAdd(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { whenOpened([this] { onEdit(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { whenOpened([this] { onSave(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { whenOpened([this] { onCancel(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { whenOpened([this] { onDelete(); }); });
+    connect(cmdView, &QPushButton::clicked, this, [this] { whenOpened([this] { onView(); }); });
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { whenOpened([this] { onMove(QStringLiteral("F")); }); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { whenOpened([this] { onMove(QStringLiteral("P")); }); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { whenOpened([this] { onMove(QStringLiteral("N")); }); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { whenOpened([this] { onMove(QStringLiteral("L")); }); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
-EntryWindow::~EntryWindow() = default;
+EntryWindow::~EntryWindow()
+{
+    // The reads stop with their feeds; keys kept for a press are let go.
+    if (m_opening) {
+        m_opening->waiting = nullptr;
+        m_opening->keys.reset();
+    }
+}
 
 QPushButton* EntryWindow::makeButton(const char* name, const QString& caption)
 {
@@ -117,9 +144,193 @@ void EntryWindow::load()
     }
     if (CentreOnLoad)
         m_entry.SetCenter(*this);
+    // The lists and the record are read while the window answers: the reads
+    // the load asks for are started together once it has described them.
+    if (!m_opening)
+        m_opening = std::make_unique<Opening>();
+    m_opening->describing = true;
     fillCombos();
     loadRecords();
+    afterOpening([this] { applyRights(); });
+    m_opening->describing = false;
+    m_opening->told = false;
+    for (auto& [station, asked] : std::exchange(m_opening->asked, {}))
+        feedFor(*station)->start(*station, std::move(asked.first), std::move(asked.second));
     applyRights();
+    openingRead(true); // nothing to read: what follows the reads runs now
+    if (auto press = std::exchange(m_opening->atOpen, nullptr))
+        whenOpened(std::move(press));
+}
+
+entry::BoxFeed* EntryWindow::feedFor(Connection& station)
+{
+    if (!m_opening)
+        m_opening = std::make_unique<Opening>();
+    entry::BoxFeed*& feed = m_opening->feeds[&station];
+    if (!feed) {
+        feed = new entry::BoxFeed(this);
+        // The reads of a round that fail on several databases are told once.
+        feed->setFailureTeller([this](const QString& code, const QString& error) {
+            if (std::exchange(m_opening->told, true))
+                return;
+            // A press that waited for them runs nothing: it is said so. A
+            // damaged file's message says all there is to say.
+            Ui::MsgBox(m_opening->waiting     ? entry::listsNotReadMessage(error)
+                       : platform::fileDamaged(code) ? error
+                                           : QStringLiteral("The list could not be read.\n") + error,
+                       Ui::Icon::Critical);
+        });
+        connect(feed, &entry::BoxFeed::ended, this, [this](bool ok) { openingRead(ok); });
+    }
+    return feed;
+}
+
+bool EntryWindow::opened() const
+{
+    if (!m_opening)
+        return true;
+    for (const auto& [station, feed] : m_opening->feeds)
+        if (feed->running() || feed->failed())
+            return false;
+    return m_opening->asked.empty();
+}
+
+void EntryWindow::readLists(Connection& station, const QList<entry::BoxFeed::List>& lists)
+{
+    if (lists.isEmpty())
+        return;
+    if (m_opening && m_opening->describing)
+        m_opening->asked[&station].first += lists;
+    else
+        feedFor(station)->start(station, lists);
+}
+
+void EntryWindow::readAtOpening(Connection& station, entry::BoxFeed::Read read)
+{
+    if (m_opening && m_opening->describing)
+        m_opening->asked[&station].second.push_back(std::move(read));
+    else
+        feedFor(station)->start(station, {}, {std::move(read)});
+}
+
+void EntryWindow::afterOpening(std::function<void()> then)
+{
+    if (!m_opening)
+        m_opening = std::make_unique<Opening>();
+    m_opening->after.push_back(std::move(then));
+    if (!m_opening->describing)
+        openingRead(true);
+}
+
+void EntryWindow::openingRead(bool ok)
+{
+    if (!m_opening || m_opening->describing)
+        return;
+    if (!ok) {
+        // Told by the feed; a press that waited runs nothing, its keys go
+        // where the window's focus is.
+        m_opening->waiting = nullptr;
+        m_opening->keys.reset();
+        return;
+    }
+    if (!opened())
+        return;
+    while (!m_opening->after.isEmpty() && opened())
+        m_opening->after.takeFirst()();
+    if (!opened())
+        return;
+    if (auto act = std::exchange(m_opening->waiting, nullptr))
+        act();
+    // The keys typed while the press waited, to the focus the press gave.
+    m_opening->keys.reset();
+}
+
+void EntryWindow::whenOpened(std::function<void()> act)
+{
+    if (m_opening && m_opening->describing) {
+        m_opening->atOpen = std::move(act); // once the load has asked for its reads
+        return;
+    }
+    if (opened()) {
+        act();
+        return;
+    }
+    const auto reading = [this] {
+        return std::any_of(m_opening->feeds.cbegin(), m_opening->feeds.cend(),
+                           [](const auto& f) { return f.second->running(); });
+    };
+    // Lists that failed are read again for the press, which waits for them
+    // (a failure is told as the press's).
+    if (!reading())
+        m_opening->told = false;
+    m_opening->waiting = std::move(act);
+    for (const auto& [station, feed] : m_opening->feeds)
+        feed->readAgain();
+    if (!reading()) {
+        // In, or failed again at once (told), or not to be read (the
+        // program ends).
+        if (opened())
+            openingRead(true);
+        m_opening->waiting = nullptr;
+        return;
+    }
+    // The keys typed from now on are kept. The keeping takes in what was
+    // typed before it, so the reads may come in as it begins.
+    if (!m_opening->keys)
+        m_opening->keys = std::make_unique<TypeAhead::KeptWhileWaiting>(window());
+    if (!m_opening->waiting)
+        m_opening->keys.reset();
+}
+
+void EntryWindow::readNewest(const SqlCond& filter, const QString& keyField)
+{
+    // Browse mode at once, no record shown until it is in.
+    m_entry.FieldEnabled(*this, false, 0, Caption);
+    Mode = Browse;
+    rs = Recordset();
+    lblID->clear();
+    struct Newest {
+        SqlCond query;
+        QSqlRecord row;
+        bool found = false;
+        ShownRecord shown;
+    };
+    auto got = std::make_shared<Newest>();
+    readAtOpening(connection(),
+                  {[got, table = Table, keyField, filter, shape = RecordShape{Table, KeyField, RecordLines}](
+                       Connection& cn) {
+                       got->query = entry::newestRecord(cn, table, keyField, filter);
+                       Recordset r;
+                       if (!r.open(cn, got->query))
+                           return false;
+                       got->found = !r.eof();
+                       if (!got->found)
+                           return true;
+                       got->row = r.record();
+                       // As stored before it is shown, for the save to compare with.
+                       got->shown.setShape(shape);
+                       const QVariant key = r.value(shape.keyColumn);
+                       if (!key.isValid() || !got->shown.take(cn, key))
+                           got->shown.clear();
+                       return true;
+                   },
+                   {}});
+    afterOpening([this, got] {
+        Mode = Browse;
+        if (!got->found) {
+            m_entry.IniText(*this);
+            lblID->clear();
+            for (QPushButton* b : {cmdNext, cmdPrev, cmdFirst, cmdLast, cmdEdit, cmdDelete, cmdView})
+                b->setEnabled(false);
+            return;
+        }
+        cmdLast->setEnabled(false);
+        cmdNext->setEnabled(false);
+        Recordset r;
+        r.hold(connection(), got->query, got->row);
+        showRecord(r, std::move(got->shown));
+        rs = std::move(r);
+    });
 }
 
 void EntryWindow::take(const contracts::OpenRecordRequest& request)
@@ -144,16 +355,16 @@ void EntryWindow::loadRecords()
 {
     switch (CallFrom) {
     case 1:
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         break;
     case 2: {
         const SqlCond key(connection().dialect().ident(KeyField) + QStringLiteral(" = ?"),
                           {entry::keyValue(ls().ViewSelectedId, KeyIsDate)});
-        m_entry.OnLoad(Table, KeyField, Filter && key, *this, Mode, Caption, rs, Cn);
+        readNewest(Filter && key, KeyField);
         break;
     }
     default:
-        m_entry.OnLoad(Table, KeyField, Filter, *this, Mode, Caption, rs, Cn);
+        readNewest(Filter, KeyField);
         break;
     }
 }
@@ -193,7 +404,10 @@ void EntryWindow::readListsAgain()
 {
     // Lists of the window's boxes that could not be read (BoxFeed) are read
     // again as a record is begun.
-    if (auto* lists = findChild<entry::BoxFeed*>(QString(), Qt::FindDirectChildrenOnly))
+    const QList<entry::BoxFeed*> feeds = findChildren<entry::BoxFeed*>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_opening && std::none_of(feeds.cbegin(), feeds.cend(), [](const entry::BoxFeed* f) { return f->running(); }))
+        m_opening->told = false;
+    for (entry::BoxFeed* lists : feeds)
         lists->readAgain();
 }
 
@@ -295,6 +509,14 @@ void EntryWindow::showRecord(Recordset& r)
     const QVariant key = r.value(KeyField);
     if (!key.isValid() || !m_shown.take(connection(), key))
         m_shown.clear();
+    m_shownInPart.reset();
+    Display(r);
+    m_shownId = lblID->text();
+}
+
+void EntryWindow::showRecord(Recordset& r, ShownRecord taken)
+{
+    m_shown = std::move(taken);
     m_shownInPart.reset();
     Display(r);
     m_shownId = lblID->text();

@@ -9,6 +9,7 @@
 // The members the opener sets (CanAdd, CanEdit, CanDelete, Module_Id,
 // CallFrom) are also properties of those names, so a window created through
 // the registry can be given them with setProperty.
+#include "BoxFeed.h"
 #include "ClsEntry.h"
 #include "DbErrors.h"
 #include "Recordset.h"
@@ -18,6 +19,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Connection;
@@ -79,6 +81,9 @@ public:
     // Display as the entry machinery calls it: the record (with its lines)
     // is kept as stored before it is shown, for the save to compare with.
     void showRecord(Recordset& rs);
+    // The same with the record as stored read already (with the row, on the
+    // opening's read).
+    void showRecord(Recordset& rs, ShownRecord taken);
 
     Connection& connection() const;
     ClsEntry& entry() { return m_entry; }
@@ -91,6 +96,9 @@ public:
     // called by whoever needs the window loaded.
     void load();
     bool isLoaded() const { return m_loaded; }
+    // Every read of the opening is in (the lists and the record shown) and
+    // none failed: the buttons act at once.
+    bool opened() const;
 
     // Closes the window (its MDI frame too).
     void closeWindow();
@@ -124,8 +132,31 @@ protected:
     QList<RecordShape::Lines> RecordLines;
     bool CentreOnLoad = true;
 
-    // Load step 2: fills the window's combo boxes.
+    // Load step 2: fills the window's combo boxes (readLists).
     virtual void fillCombos() {}
+
+    // What a window reads as it opens, read while it answers (entry::BoxFeed,
+    // one for each database, its reads in turn on a connection of its own):
+    // nothing of it on the window's thread. Asked during load, they are read
+    // once the load has described them all; asked later (a list filled again
+    // after a save), at once. A box keeps what it shows meanwhile (its
+    // `filled` chooses otherwise). A read that failed is told once and read
+    // again by the next press of a button (whenOpened).
+    void readLists(Connection& station, const QList<entry::BoxFeed::List>& lists);
+    void readAtOpening(Connection& station, entry::BoxFeed::Read read);
+    // Runs on the window's thread once every read asked so far is in, in
+    // the order asked (at once when they are in).
+    void afterOpening(std::function<void()> then);
+    // The newest record under `filter` (greatest `keyField`), read with the
+    // opening and shown once every read is in; meanwhile the window is in
+    // browse mode with no record. An empty table gives an empty form with
+    // navigation, Edit, Delete and View off.
+    void readNewest(const SqlCond& filter, const QString& keyField);
+    // A press of the window's buttons: `act` at once when the opening's
+    // reads are in; else once they are (a read that failed read again
+    // first), the keys typed meanwhile kept for the window and handed to
+    // its focus after `act`. Nothing runs when they cannot be read.
+    void whenOpened(std::function<void()> act);
     // Loads the records by CallFrom (0: OnLoad; 1: Add; 2: the record of
     // ViewSelectedId).
     virtual void loadRecords();
@@ -201,4 +232,8 @@ private:
     ShownRecord m_shown;
     QString m_shownId; // lblID of the record m_shown holds
     std::optional<entry::ErrNumDesc> m_shownInPart; // a read of Display's failed
+    struct Opening;
+    std::unique_ptr<Opening> m_opening; // the reads of the window's opening
+    entry::BoxFeed* feedFor(Connection& station);
+    void openingRead(bool ok);
 };

@@ -62,8 +62,7 @@ QWidget* frmIMast::firstField() const { return txtName; }
 
 void frmIMast::fillCombos()
 {
-    if (!gst::FillGstList(cmbGST_P, connection()))
-        entry().GenerateErr(connection());
+    readAtOpening(connection(), gst::GstListRead(cmbGST_P));
 }
 
 void frmIMast::afterAdd() { gst::ChooseFirstRate(cmbGST_P, txtSGST_P, txtCGST_P, Cn); }

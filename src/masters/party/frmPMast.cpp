@@ -83,15 +83,13 @@ QWidget* frmPMast::firstField() const { return txtName; }
 void frmPMast::fillCombos()
 {
     const Dialect& d = connection().dialect();
-    entry().FillCombo(cmbCity,
-                      SqlCond(QStringLiteral("SELECT City FROM PartyMaster GROUP BY City ORDER BY ")
-                              + d.textOrder(QStringLiteral("City"))),
-                      false, QString(), nullptr, Cn);
-    entry().FillCombo(
-        cmbState,
-        SqlCond(
-            QStringLiteral("SELECT Name, Id FROM StateMast ORDER BY %1, Id").arg(d.textOrder(QStringLiteral("Name")))),
-        true, QStringLiteral("Id"), nullptr, Cn);
+    readLists(connection(),
+              {{cmbCity, SqlCond(QStringLiteral("SELECT City FROM PartyMaster GROUP BY City ORDER BY ")
+                                 + d.textOrder(QStringLiteral("City")))},
+               {cmbState,
+                SqlCond(QStringLiteral("SELECT Name, Id FROM StateMast ORDER BY %1, Id")
+                            .arg(d.textOrder(QStringLiteral("Name")))),
+                QStringLiteral("Id")}});
 }
 
 void frmPMast::loadRecords()

@@ -30,7 +30,7 @@ QWidget* NameMasterWindow::firstField() const { return txtName; }
 void NameMasterWindow::loadRecords()
 {
     if (CallFrom > 1) {
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         return;
     }
     MasterWindow::loadRecords();

@@ -59,21 +59,26 @@ QWidget* frmPlanOpStk::firstField() const { return cmbPcode; }
 
 void frmPlanOpStk::fillCombos()
 {
-    entry().FillCombo(cmbPcode,
-                      SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY %1, Id")
-                                  .arg(connection().dialect().textOrder(QStringLiteral("Name")))),
-                      true, QStringLiteral("Id"), nullptr, Cn);
-    if (cmbPcode->count() > 0) {
-        cmbPcode->setCurrentIndex(0);
-        int key = 0;
-        ComboAutoComplete(cmbPcode, key, true);
-    }
+    // The first plant stands until a record or the clerk chooses another.
+    readLists(connection(),
+              {{cmbPcode,
+                SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY %1, Id")
+                            .arg(connection().dialect().textOrder(QStringLiteral("Name")))),
+                QStringLiteral("Id"), [this](const entry::BoxFeed::Shown& before) {
+                    if (!before.text.isEmpty() || cmbPcode->count() == 0) {
+                        entry::BoxFeed::keepText(cmbPcode, before);
+                        return;
+                    }
+                    cmbPcode->setCurrentIndex(0);
+                    int key = 0;
+                    ComboAutoComplete(cmbPcode, key, true);
+                }}});
 }
 
 void frmPlanOpStk::loadRecords()
 {
     if (CallFrom > 1) {
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         return;
     }
     MasterWindow::loadRecords();

@@ -74,16 +74,16 @@ QWidget* frmQMast::firstField() const { return txtName; }
 
 void frmQMast::fillCombos()
 {
-    entry().FillCombo(cmbMcode,
-                      SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster ORDER BY %1, Id")
-                                  .arg(connection().dialect().textOrder(QStringLiteral("Name")))),
-                      true, QStringLiteral("Id"), nullptr, Cn);
+    readLists(connection(), {{cmbMcode,
+                              SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster ORDER BY %1, Id")
+                                          .arg(connection().dialect().textOrder(QStringLiteral("Name")))),
+                              QStringLiteral("Id")}});
 }
 
 void frmQMast::loadRecords()
 {
     if (CallFrom > 1) {
-        onAdd();
+        whenOpened([this] { onAdd(); }); // the new record on the lists read
         return;
     }
     MasterWindow::loadRecords();
@@ -113,10 +113,16 @@ void frmQMast::Display(Recordset& r)
     showPortalPassword(txtWebPw, r.text(QStringLiteral("WebPw")));
     txtWebLink->setText(r.text(QStringLiteral("WebLink")));
     txtOpStk->setText(FormatQty(Decimal::fromVariant(r.value(QStringLiteral("OpeningStock")))));
-    // The merged quarry's name; none shows an empty box.
-    showInCombo(cmbMcode, shownValue(LookupValue(connection(), Table, QStringLiteral("Name"), QStringLiteral("Id = ?"),
-                                                 {r.value(QStringLiteral("MergeMinesID"))}),
-                                     connection()));
+    // The merged quarry's name, from the list the box holds (read of the
+    // table when it is not there); none shows an empty box.
+    const QVariant merged = r.value(QStringLiteral("MergeMinesID"));
+    const int listed = merged.isNull() ? -1 : cmbMcode->findData(merged.toLongLong());
+    showInCombo(cmbMcode, listed >= 0 ? cmbMcode->itemText(listed)
+                          : merged.isNull()
+                              ? QString()
+                              : shownValue(LookupValue(connection(), Table, QStringLiteral("Name"),
+                                                       QStringLiteral("Id = ?"), {merged}),
+                                           connection()));
     txtGam->setText(r.text(QStringLiteral("MobileNo")));
     chkOnline->setChecked(ValInt(r.text(QStringLiteral("OnlinePassYn"))) == 1);
 }

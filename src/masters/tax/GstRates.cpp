@@ -9,7 +9,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace gst {
 
@@ -22,6 +26,29 @@ bool FillGstList(QComboBox* combo, Connection& cn)
         combo->addItem(FormatAmount(Decimal::fromVariant(q.value(0))));
     combo->setCurrentIndex(-1);
     return ok;
+}
+
+entry::BoxFeed::Read GstListRead(QComboBox* combo)
+{
+    auto rates = std::make_shared<QStringList>();
+    return {[rates](Connection& cn) {
+                bool ok = false;
+                QSqlQuery q = cn.query(QStringLiteral("SELECT GST_P FROM GstTax ORDER BY SrNo"), {}, &ok);
+                while (ok && q.next())
+                    rates->append(FormatAmount(Decimal::fromVariant(q.value(0))));
+                return ok;
+            },
+            [rates, box = QPointer<QComboBox>(combo)] {
+                if (!box)
+                    return;
+                const entry::BoxFeed::Shown before = entry::BoxFeed::shown(box);
+                {
+                    const QSignalBlocker hold(box);
+                    box->clear();
+                    box->addItems(*rates);
+                }
+                entry::BoxFeed::keepText(box, before);
+            }};
 }
 
 bool GstSplit(Connection& cn, const QString& total, Decimal* sgst, Decimal* cgst)

@@ -2,6 +2,7 @@
 // The GST rates of GstTax as the material master and the carting tax master
 // offer them: a list of total percents, and the split of a chosen total into
 // the state (SGST) and central (CGST) percents.
+#include "core/entry/BoxFeed.h"
 #include "core/routines/Decimal.h"
 #include "platform/WindowHandlers.h"
 
@@ -16,6 +17,10 @@ namespace gst {
 // GST_P of every GstTax row in SrNo order, formatted "######0.00", no item
 // data. False when the query fails (the list is then empty).
 bool FillGstList(QComboBox* combo, Connection& cn);
+// The same list read with a window's opening (EntryWindow::readAtOpening):
+// the rates read on the read's thread, the box filled on the window's,
+// keeping the text it shows.
+entry::BoxFeed::Read GstListRead(QComboBox* combo);
 
 // Tax_P and Tax_P1 of the GstTax row whose GST_P is the text's number; false
 // when there is none.

@@ -177,8 +177,7 @@ frmTaxC::frmTaxC(QWidget* parent)
 
 void frmTaxC::fillCombos()
 {
-    if (!gst::FillGstList(cmbGST_P, connection()))
-        entry().GenerateErr(connection());
+    readAtOpening(connection(), gst::GstListRead(cmbGST_P));
 }
 
 void frmTaxC::afterAdd()

@@ -227,39 +227,46 @@ QWidget* frmChallanEntryTerminal::firstField() const { return cmbTruckNo; }
 
 void frmChallanEntryTerminal::fillPlantList()
 {
-    entry().FillCombo(cmbPlant,
+    Connection& year = CnYear();
+    readLists(year, {{cmbPlant,
                       SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE isPlant = 1")
-                              + passes::caselessOrder(&CnYear(), QStringLiteral("Name")) + QStringLiteral(", Id")),
-                      true, QStringLiteral("Id"), nullptr, &CnYear());
+                              + passes::caselessOrder(&year, QStringLiteral("Name")) + QStringLiteral(", Id")),
+                      QStringLiteral("Id"), plantChosen()}});
+}
+
+entry::BoxFeed::Filled frmChallanEntryTerminal::plantChosen()
+{
+    // The first plant stands until a record or the clerk chooses another.
+    return [this](const entry::BoxFeed::Shown& before) {
+        if (!before.text.isEmpty() || cmbPlant->count() == 0) {
+            entry::BoxFeed::keepText(cmbPlant, before);
+            return;
+        }
+        cmbPlant->setCurrentIndex(0);
+        masters::showInCombo(cmbPlant, cmbPlant->currentText());
+    };
 }
 
 void frmChallanEntryTerminal::fillYearLists()
 {
-    Connection* year = &CnYear();
-    passes::fillTalukaAndDistrict(entry(), cmbTaluka, cmbDelDist, year);
-    entry().FillCombo(cmbSSPRange,
-                      SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY ")
-                              + year->dialect().textOrder(QStringLiteral("Name"))),
-                      false, {}, nullptr, year);
-    passes::readNames(this, {{cmbDriverName, QStringLiteral("DriverName")}, {cmbTransName, QStringLiteral("transname")}},
-                      *year);
+    Connection& year = CnYear();
+    readLists(year, passes::talukaAndDistrict(cmbTaluka, cmbDelDist, year)
+                        + QList<entry::BoxFeed::List>{{cmbSSPRange,
+                                                       SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY ")
+                                                               + year.dialect().textOrder(QStringLiteral("Name")))}}
+                        + passes::nameLists({{cmbDriverName, QStringLiteral("DriverName")},
+                                             {cmbTransName, QStringLiteral("transname")}},
+                                            year));
 }
 
 void frmChallanEntryTerminal::fillCombos()
 {
     fillPlantList();
     fillYearLists();
-    Connection* local = &CnLocal();
-    local->ensureOpen();
-    entry().FillCombo(cmbTruckNo,
-                      SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC")
-                              + passes::caselessOrder(local, QStringLiteral("Name"))),
-                      false, {}, nullptr, local);
-    passes::fillLocalMasters(entry(), cmbIcode, cmbPcode, cmbPlace, local);
-    if (cmbPlant->count() > 0) {
-        cmbPlant->setCurrentIndex(0);
-        masters::showInCombo(cmbPlant, cmbPlant->currentText());
-    }
+    Connection& local = CnLocal();
+    readLists(local, QList<entry::BoxFeed::List>{{cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC")
+                                                                      + passes::caselessOrder(&local, QStringLiteral("Name")))}}
+                         + passes::localMasters(cmbIcode, cmbPcode, cmbPlace, local));
 }
 
 // ---- load and display ----------------------------------------------------------
@@ -269,12 +276,14 @@ void frmChallanEntryTerminal::loadRecords()
     if (CallFrom != 0)
         takeOwnRights(moduleWindowName());
     EntryWindow::loadRecords();
-    applyRights();
     cmdGwt->show();
     cmdTWt->show();
-    m_poller->start(settingsConnection());
-    applyRights();
-    editIfAllowed();
+    // The indicator starts once its settings row is in.
+    readAtOpening(settingsConnection(), m_poller->settingsRead());
+    afterOpening([this] {
+        applyRights();
+        editIfAllowed();
+    });
 }
 
 void frmChallanEntryTerminal::Display(Recordset& r)

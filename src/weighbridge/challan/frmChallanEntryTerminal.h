@@ -60,6 +60,9 @@ protected:
     // transporter).
     virtual void fillPlantList();
     virtual void fillYearLists();
+    // What the plant box shows once its list is in: the first plant, unless
+    // it shows one already.
+    entry::BoxFeed::Filled plantChosen();
     // Proposals when the plant and SSP range boxes are left in add mode;
     // none when they could not be read (the box then stays as it is).
     virtual std::optional<QString> proposedPassNo(int plantKey, const QString& challanType) const;

@@ -3,8 +3,6 @@
 #include "PassDisplay.h"
 #include "PassHistory.h"
 #include "core/LoginState.h"
-#include "core/entry/BoxFeed.h"
-#include "core/entry/ClsEntry.h"
 #include "core/routines/Numbers.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
@@ -15,13 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace passes {
 
-void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year)
+QList<entry::BoxFeed::List> talukaAndDistrict(QComboBox* taluka, QComboBox* district, const Connection& year)
 {
-    const Dialect& d = (year ? *year : CnYear()).dialect();
-    e.FillCombo(taluka, SqlCond(QStringLiteral("SELECT Name FROM TalukaMast ORDER BY ") + d.textOrder(u"Name"_s)),
-                false, {}, nullptr, year);
-    e.FillCombo(district, SqlCond(QStringLiteral("SELECT Name FROM DistMast ORDER BY ") + d.textOrder(u"Name"_s)),
-                false, {}, nullptr, year);
+    const Dialect& d = year.dialect();
+    return {{taluka, SqlCond(QStringLiteral("SELECT Name FROM TalukaMast ORDER BY ") + d.textOrder(u"Name"_s))},
+            {district, SqlCond(QStringLiteral("SELECT Name FROM DistMast ORDER BY ") + d.textOrder(u"Name"_s))}};
 }
 
 QString caselessOrder(const Connection* cn, const QString& column)
@@ -29,18 +25,17 @@ QString caselessOrder(const Connection* cn, const QString& column)
     return QStringLiteral(" ORDER BY ") + cn->dialect().caselessOrder(column);
 }
 
-void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local)
+QList<entry::BoxFeed::List> localMasters(QComboBox* item, QComboBox* party, QComboBox* place, const Connection& local)
 {
-    e.FillCombo(item,
-                SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster") + caselessOrder(local, u"Iname"_s)
-                        + QStringLiteral(", Icode")),
-                true, QStringLiteral("Icode"), nullptr, local);
-    e.FillCombo(party,
-                SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") + caselessOrder(local, u"Pname"_s)
-                        + QStringLiteral(", Pcode")),
-                true, QStringLiteral("Pcode"), nullptr, local);
-    e.FillCombo(place, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster") + caselessOrder(local, u"Name"_s)), false,
-                {}, nullptr, local);
+    return {{item,
+             SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster") + caselessOrder(&local, u"Iname"_s)
+                     + QStringLiteral(", Icode")),
+             QStringLiteral("Icode")},
+            {party,
+             SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") + caselessOrder(&local, u"Pname"_s)
+                     + QStringLiteral(", Pcode")),
+             QStringLiteral("Pcode")},
+            {place, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster") + caselessOrder(&local, u"Name"_s))}};
 }
 
 SqlCond distinctNames(const Dialect& d, const QString& column)
@@ -56,16 +51,12 @@ SqlCond distinctNames(const Dialect& d, const QString& column)
                        .arg(column, d.textOrder(QStringLiteral("v"))));
 }
 
-void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& boxes, Connection& year)
+QList<entry::BoxFeed::List> nameLists(const QList<std::pair<QComboBox*, QString>>& boxes, const Connection& year)
 {
-    auto* feed = window->findChild<entry::BoxFeed*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!feed)
-        feed = new entry::BoxFeed(window);
     QList<entry::BoxFeed::List> lists;
     for (const auto& [box, column] : boxes)
         lists.push_back({box, distinctNames(year.dialect(), column)});
-    if (year.isOpen())
-        feed->start(year, lists);
+    return lists;
 }
 
 void showTruckHistory(const TruckHistory& h, const TruckHistoryBoxes& b)

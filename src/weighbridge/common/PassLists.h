@@ -2,17 +2,16 @@
 // The lists and boxes the pass windows fill alike: the taluka and district
 // names of the year database, the material, party and place names of the
 // local master copies, and what a truck's newest pass brings to a new one.
+#include "core/entry/BoxFeed.h"
 #include "core/routines/SqlCond.h"
 
 #include <QList>
 #include <QString>
 #include <utility>
 
-class ClsEntry;
 class Connection;
 class QComboBox;
 class QLineEdit;
-class QWidget;
 
 
 namespace passes {
@@ -22,11 +21,11 @@ namespace passes {
 // that connection's engine.
 QString caselessOrder(const Connection* cn, const QString& column);
 
-// TalukaMast and DistMast names from that connection.
-void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year);
+// TalukaMast and DistMast names, as a year database lists them.
+QList<entry::BoxFeed::List> talukaAndDistrict(QComboBox* taluka, QComboBox* district, const Connection& year);
 // ItemMaster and PartyMaster names with their local keys, PlaceMaster names;
-// from the local copy.
-void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local);
+// as the local copy lists them.
+QList<entry::BoxFeed::List> localMasters(QComboBox* item, QComboBox* party, QComboBox* place, const Connection& local);
 
 // The names written in a RoyaltyPass column (DriverName, transname) of every
 // year and document code, each once, in the one order of texts
@@ -34,11 +33,10 @@ void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QCom
 // name after another, so that the list costs a look-up per name, not a pass
 // over every weighing.
 SqlCond distinctNames(const Dialect& d, const QString& column);
-// Fills each box with the names of its column from that connection, read
-// while the window answers (entry::BoxFeed, the window's child): a box keeps
-// the text it shows meanwhile (a pass shown, a name typed), its entry chosen
-// once the list has it.
-void readNames(QWidget* window, const QList<std::pair<QComboBox*, QString>>& boxes, Connection& year);
+// Each box's list of the names of its column: a box keeps the text it
+// shows meanwhile (a pass shown, a name typed), its entry chosen once the
+// list has it.
+QList<entry::BoxFeed::List> nameLists(const QList<std::pair<QComboBox*, QString>>& boxes, const Connection& year);
 
 struct TruckHistory;
 // The boxes a truck's newest pass fills besides its transporter and place,

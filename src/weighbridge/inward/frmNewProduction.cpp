@@ -174,47 +174,45 @@ void frmNewProduction::buildForm()
 
 void frmNewProduction::fillCombos()
 {
-    const ClsEntry& e = entry();
-    Connection* year = &CnYear();
-    Connection* local = &CnLocal();
-    passes::fillTalukaAndDistrict(e, cmbTaluka, cmbDelDist, year);
-    e.FillCombo(cmbSSPRange,
-                SqlCond(QStringLiteral("SELECT Name FROM SSPRange ORDER BY ")
-                        + year->dialect().textOrder(QStringLiteral("Name"))),
-                false, {}, nullptr, year);
-    e.FillCombo(cmbTruckNo,
-                SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI")
-                        + passes::caselessOrder(local, QStringLiteral("Name"))),
-                false, {}, nullptr, local);
-    passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
-    passes::readNames(this, {{cmbDriverName, QStringLiteral("DriverName")}}, *year);
-    e.FillCombo(cmbMcode,
-                SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster")
-                        + passes::caselessOrder(local, QStringLiteral("Name")) + QStringLiteral(", Id")),
-                true, QStringLiteral("Id"), nullptr, local);
+    Connection& year = CnYear();
+    Connection& local = CnLocal();
+    readLists(year, passes::talukaAndDistrict(cmbTaluka, cmbDelDist, year)
+                        + QList<entry::BoxFeed::List>{{cmbSSPRange,
+                                                       SqlCond(QStringLiteral("SELECT Name FROM SSPRange ORDER BY ")
+                                                               + year.dialect().textOrder(QStringLiteral("Name")))}}
+                        + passes::nameLists({{cmbDriverName, QStringLiteral("DriverName")}}, year));
+    readLists(local, QList<entry::BoxFeed::List>{{cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI")
+                                                                      + passes::caselessOrder(&local, QStringLiteral("Name")))}}
+                         + passes::localMasters(cmbIcode, cmbPcode, cmbPlace, local)
+                         + QList<entry::BoxFeed::List>{
+                             {cmbMcode,
+                              SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster")
+                                      + passes::caselessOrder(&local, QStringLiteral("Name")) + QStringLiteral(", Id")),
+                              QStringLiteral("Id")}});
 }
 
 void frmNewProduction::loadRecords()
 {
-    WaitCursor wait;
     if (CallFrom != 0) {
         // A drill-down: the rights of the window's module, and the one pass.
         takeOwnRights(QStringLiteral("frmNewProduction"));
         const SqlCond key(QStringLiteral("Id = ?"), {int(ValInt(ls().ViewSelectedId))});
-        entry().OnLoad(Table, KeyField, Filter && key, *this, Mode, Caption, rs, Cn);
+        readNewest(Filter && key, KeyField);
     } else {
-        entry().OnLoad(Table, KeyField, Filter, *this, Mode, Caption, rs, Cn);
+        readNewest(Filter, KeyField);
     }
     applyRights();
     showWeightButtons();
 
-    // The indicator: settings from the main database; the inward window
-    // keeps the slip heading's third line as it was.
-    m_poller->start(CnMain(), false);
+    // The indicator: settings from the main database, read with the opening;
+    // the inward window keeps the slip heading's third line as it was.
+    readAtOpening(CnMain(), m_poller->settingsRead(false));
     showOnline(AppEnv::internetConnected());
 
-    applyRights();
-    editIfAllowed();
+    afterOpening([this] {
+        applyRights();
+        editIfAllowed();
+    });
     ls().IsOnline = true;
 }
 

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 // The portal values of the first company of the local copy.
@@ -81,30 +83,44 @@ void frmChallanEntryTerminalLocal::fillCombos()
 {
     // A file of an older version gains what this window writes; then the
     // company and year of the master copies, which each new row carries.
-    QString error;
-    if (!CreateLocalSchema(CnLocal(), &error))
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Master.db"));
-    m_source = localcopy::ReadMasterSource(CnLocal());
-    const LocalCompany c = readLocalCompany();
-    if (c.found) {
-        LoginState& s = ls();
-        s.CompanyWebLink = c.webLink;
-        s.CompanyWebPw = c.webPw;
-        s.CompanyWebLogin = c.webLogin;
-        s.CompanyPlace = c.place;
-    }
+    // Read with the window's other reads of the local file, in turn.
+    struct Local {
+        QString error;
+        std::optional<localcopy::MasterSource> source;
+        LocalCompany company;
+    };
+    auto got = std::make_shared<Local>();
+    readAtOpening(CnLocal(), {[got](Connection& local) {
+                                  if (!CreateLocalSchema(local, &got->error) && got->error.isEmpty())
+                                      got->error = QStringLiteral("The local file could not be brought up to date.");
+                                  got->source = localcopy::ReadMasterSource(local);
+                                  got->company = readLocalCompany();
+                                  return true;
+                              },
+                              [this, got] {
+                                  if (!got->error.isEmpty())
+                                      Ui::MsgBox(got->error, Ui::Icon::Critical, Ui::Buttons::Ok,
+                                                 QStringLiteral("Master.db"));
+                                  m_source = got->source;
+                                  if (got->company.found) {
+                                      LoginState& s = ls();
+                                      s.CompanyWebLink = got->company.webLink;
+                                      s.CompanyWebPw = got->company.webPw;
+                                      s.CompanyWebLogin = got->company.webLogin;
+                                      s.CompanyPlace = got->company.place;
+                                  }
+                              }});
     frmChallanEntryTerminal::fillCombos();
 }
 
 void frmChallanEntryTerminalLocal::fillPlantList()
 {
     // Every party of the local copy may be the plant.
-    Connection* local = &CnLocal();
-    local->ensureOpen();
-    entry().FillCombo(cmbPlant,
-                      SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster")
-                              + passes::caselessOrder(local, QStringLiteral("Pname")) + QStringLiteral(", Pcode")),
-                      true, QStringLiteral("Pcode"), nullptr, local);
+    Connection& local = CnLocal();
+    readLists(local, {{cmbPlant,
+                       SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster")
+                               + passes::caselessOrder(&local, QStringLiteral("Pname")) + QStringLiteral(", Pcode")),
+                       QStringLiteral("Pcode"), plantChosen()}});
 }
 
 void frmChallanEntryTerminalLocal::Display(Recordset& r)

@@ -3,6 +3,8 @@
 #include "MsCommRow.h"
 #include "core/LoginState.h"
 
+#include <memory>
+
 WeightPoller::WeightPoller(QObject* parent) : QObject(parent)
 {
     m_timer.setInterval(500);
@@ -22,6 +24,19 @@ void WeightPoller::start(Connection& settingsDb, bool withRemark)
     const ReaderSettingsRow s = loadReaderSettingsRow(settingsDb);
     setSlipHeading(ls(), s, withRemark);
     startWith(ReaderConfig::fromRow(s.row));
+}
+
+entry::BoxFeed::Read WeightPoller::settingsRead(bool withRemark)
+{
+    auto row = std::make_shared<ReaderSettingsRow>();
+    return {[row](Connection& cn) {
+                *row = loadReaderSettingsRow(cn);
+                return row->row.has_value();
+            },
+            [this, row, withRemark] {
+                setSlipHeading(ls(), *row, withRemark);
+                startWith(ReaderConfig::fromRow(row->row));
+            }};
 }
 
 void WeightPoller::setGate(std::function<bool()> gate, int recheckMs)

@@ -3,8 +3,11 @@
 // start() reads the settings row (the defaults when it is missing, stored
 // nowhere), sets the slip heading, has the port opened on its own thread and
 // runs the timer at the row's interval; every tick that changes LBL1 or LBL2
-// emits textsChanged.
+// emits textsChanged. An entry window reads the row with its opening
+// (settingsRead), off the window's thread, and the poller starts once the
+// row is in.
 #include "WeightReader.h"
+#include "core/entry/BoxFeed.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -22,6 +25,12 @@ public:
     // The online windows pass CnMain, the offline window CnLocal. The inward
     // window passes withRemark false: it leaves SlipAdd3 as it was.
     void start(Connection& settingsDb, bool withRemark = true);
+    // The same as a read of a window's opening (EntryWindow::readAtOpening
+    // on the settings' database): the row read on the read's thread, the
+    // heading set and the poller started on the window's thread once it is
+    // in. A read that fails starts nothing (it is read again with the
+    // window's other reads).
+    entry::BoxFeed::Read settingsRead(bool withRemark = true);
     // Starts from a given configuration (no settings row, no slip heading).
     void startWith(const ReaderConfig& config);
     void stop();
