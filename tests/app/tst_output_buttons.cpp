@@ -104,6 +104,7 @@ void answerOutputs(Ui::ScriptedUi& ui)
         ui.onModal([click](QWidget* d) {
             if (d->objectName() == QLatin1String("frmPrintOption")) {
                 d->show();
+                qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
                 // Draft text has no preview: the page printing has.
                 auto* draft = d->findChild<QAbstractButton*>(QStringLiteral("chkDraftMode"));
                 if (draft && draft->isChecked())

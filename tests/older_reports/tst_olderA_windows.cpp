@@ -89,6 +89,7 @@ QString printed(QWidget* w, Ui::ScriptedUi& ui, const QString& pdf)
     Printers::setPdfOutputFile(pdf);
     ui.onModal([&](QWidget* d) {
         qotest::showActive(d);
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         // a new report's first print starts in draft mode: the page is wanted here
         if (child<QCheckBox>(d, "chkDraftMode")->isChecked() && qotest::tabTo("chkDraftMode"))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

@@ -296,6 +296,7 @@ void tst_olderC_windows::cartingBillOpensFromItsRow()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QPointer<QWidget> opened = topLevel(QStringLiteral("frmCSale"));
     QVERIFY(opened);
+    QVERIFY(qotest::WindowDriver::worksEnded()); // the bill's reads, as the clerk waits for them
     const qint64 id = CnYear().scalar(QStringLiteral("SELECT Id FROM CSAL WHERE Invno = '00003/2425'")).toLongLong();
     QCOMPARE(ls().ViewSelectedId, QString::number(id));
     QCOMPARE(opened->findChild<QLineEdit*>(QStringLiteral("txtInvNo"))->text(), QStringLiteral("00003/2425"));
@@ -343,6 +344,7 @@ void tst_olderC_windows::cartingStatementOnPaper()
     m_ui->onModal([&](QWidget* dlg) {
         if (!qotest::showActive(dlg))
             return int(QDialog::Rejected);
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         auto* printer = dlg->findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
         if (printer->currentText() != Printers::pdfName() && qotest::tabTo("cmbPrinter"))
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
