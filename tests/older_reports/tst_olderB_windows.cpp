@@ -149,6 +149,7 @@ void tst_olderB_windows::horizontalSalesOnPaper()
     m_ui->onModal([](QWidget* dlg) {
         if (!qotest::showActive(dlg))
             return int(QDialog::Rejected);
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         auto* printer = qotest::child<QComboBox>(dlg, "cmbPrinter");
         if (printer->currentText() != Printers::pdfName() && qotest::tabTo("cmbPrinter"))
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());

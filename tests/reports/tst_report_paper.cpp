@@ -105,6 +105,7 @@ class tst_report_paper : public QObject {
         m_ui->onModal([&](QWidget* d) {
             if (!qotest::showActive(d))
                 return int(QDialog::Rejected);
+            qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
             auto* printer = child<QComboBox>(d, "cmbPrinter");
             if (printer->currentText() != Printers::pdfName() && qotest::tabTo("cmbPrinter"))
                 QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());

@@ -79,6 +79,7 @@ class tst_report_print : public QObject {
     static void preparePrintDialog(QWidget* d)
     {
         QVERIFY(qotest::showActive(d));
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the opening's reads, as the clerk waits for them
         auto* printer = child<QComboBox>(d, "cmbPrinter");
         if (printer->currentText() != Printers::pdfName()) {
             QVERIFY(qotest::tabTo("cmbPrinter"));

@@ -80,6 +80,7 @@ inline void printToPdf(reports::ReportWindow* w, Ui::ScriptedUi& ui, const QStri
     Printers::setPdfOutputFile(pdf);
     ui.onModal([&](QWidget* d) {
         qotest::showActive(d);
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         auto* printer = child<QComboBox>(d, "cmbPrinter");
         if (printer->currentText() != Printers::pdfName()) {
             qotest::tabTo("cmbPrinter");

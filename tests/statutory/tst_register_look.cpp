@@ -231,6 +231,7 @@ void tst_register_look::boxesOnPaper()
         if (qobject_cast<QPrintDialog*>(dlg))
             return int(QDialog::Accepted);
         qotest::showActive(dlg);
+        qotest::WindowDriver::worksEnded(); // the opening's reads, as the clerk waits for them
         if (auto* printer = dlg->findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
             printer && printer->currentText() != Printers::pdfName()) {
             qotest::tabTo("cmbPrinter");
