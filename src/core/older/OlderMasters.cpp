@@ -87,9 +87,13 @@ std::optional<Row> named(Connection& cn, const TableOf<Row>& t, const char* name
                      QLatin1String(t.key), ok);
 }
 
+// The name of the row a reader by key finds: "" when there is none,
+// nothing when the read fails.
 template <class Row>
-std::optional<QString> nameOf(const std::optional<Row>& r, bool ok)
+std::optional<QString> nameOf(std::optional<Row> (*read)(Connection&, int, bool*), Connection& cn, int key)
 {
+    bool ok = false;
+    const std::optional<Row> r = read(cn, key, &ok);
     if (!ok)
         return std::nullopt;
     return r ? r->name : QString();
@@ -111,30 +115,10 @@ std::optional<Party> partyWithFixCode(Connection& cn, const QString& fixCode, bo
     return readFirst(cn, partyTable(), SqlCond(QStringLiteral("fixpcode = ?"), {fixCode}), QStringLiteral("pcode"), ok);
 }
 
-std::optional<QString> partyName(Connection& cn, int pcode)
-{
-    bool ok = false;
-    const auto r = party(cn, pcode, &ok);
-    return nameOf(r, ok);
-}
-std::optional<QString> itemName(Connection& cn, int icode)
-{
-    bool ok = false;
-    const auto r = item(cn, icode, &ok);
-    return nameOf(r, ok);
-}
-std::optional<QString> mineName(Connection& cn, int mcode)
-{
-    bool ok = false;
-    const auto r = mine(cn, mcode, &ok);
-    return nameOf(r, ok);
-}
-std::optional<QString> cashCustomerName(Connection& cn, int id)
-{
-    bool ok = false;
-    const auto r = cashCustomer(cn, id, &ok);
-    return nameOf(r, ok);
-}
+std::optional<QString> partyName(Connection& cn, int pcode) { return nameOf(&party, cn, pcode); }
+std::optional<QString> itemName(Connection& cn, int icode) { return nameOf(&item, cn, icode); }
+std::optional<QString> mineName(Connection& cn, int mcode) { return nameOf(&mine, cn, mcode); }
+std::optional<QString> cashCustomerName(Connection& cn, int id) { return nameOf(&cashCustomer, cn, id); }
 
 std::optional<Decimal> partyRate(Connection& cn, const RateQuery& r, bool* ok)
 {
