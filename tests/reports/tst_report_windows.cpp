@@ -331,6 +331,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QPointer<QWidget> opened = topLevel(QStringLiteral("frmChallanEntryTerminal"));
         QVERIFY(opened);
+        QVERIFY(WindowDriver::worksEnded()); // the opening's reads, as the clerk waits for them
         QCOMPARE(ls().ViewSelectedId, QStringLiteral("6"));
         auto* entry = qobject_cast<EntryWindow*>(opened.data());
         QVERIFY(entry);
@@ -340,7 +341,8 @@ private slots:
         QCOMPARE(entry->CanDelete, canEdit);
         delete opened.data();
 
-        // The grand total has no record.
+        // The grand total has no record: the clerk back in the report.
+        QVERIFY(qotest::showActive(w.get()));
         QVERIFY(WindowDriver::clickCell(g, 5, 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!topLevel(QStringLiteral("frmChallanEntryTerminal")));
