@@ -15,12 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -55,13 +56,13 @@ QString printOptions(const QString& typed = {})
     return shown;
 }
 
-// A value read on a thread of its own.
+// A value read on a thread of its own (joined as the thread sanitizer sees
+// it: a QThread's wait goes through Qt, which it does not watch).
 QVariant readOnThread(const QString& key)
 {
     QVariant v;
-    std::unique_ptr<QThread> t(QThread::create([&v, key] { v = AppEnv::registry()->value(key); }));
-    t->start();
-    t->wait();
+    std::thread t([&v, key] { v = AppEnv::registry()->value(key); });
+    t.join();
     return v;
 }
 
@@ -100,10 +101,8 @@ private slots:
         QCOMPARE(readOnThread(kTopMargin).toString(), QStringLiteral("2.5"));
         QCOMPARE(inFile(kTopMargin).toString(), QStringLiteral("2.5"));
 
-        std::unique_ptr<QThread> t(
-            QThread::create([] { AppEnv::registry()->setValue(QStringLiteral("frmPrintOption/Margin/Top"), "0.5"); }));
-        t->start();
-        QVERIFY(t->wait(30000));
+        std::thread t([] { AppEnv::registry()->setValue(QStringLiteral("frmPrintOption/Margin/Top"), "0.5"); });
+        t.join();
         QCOMPARE(printOptions(), QStringLiteral("0.5"));
         QCOMPARE(inFile(kTopMargin).toString(), QStringLiteral("0.5"));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -128,9 +127,16 @@ private slots:
             int last = 0;
         };
         Seen seen[2];
-        std::unique_ptr<QThread> readers[2];
+        std::thread readers[2];
+        // Joined however the test ends.
+        const auto joined = qScopeGuard([&] {
+            writing.store(false);
+            for (std::thread& t : readers)
+                if (t.joinable())
+                    t.join();
+        });
         for (int i = 0; i < 2; ++i) {
-            readers[i].reset(QThread::create([&writing, &s = seen[i], key, other] {
+            readers[i] = std::thread([&writing, &s = seen[i], key, other] {
                 const AppEnv::Registry* const r = AppEnv::registry();
                 for (;;) {
                     const bool more = writing.load();
@@ -144,14 +150,13 @@ private slots:
                     if (!more)
                         return;
                 }
-            }));
-            readers[i]->start();
+            });
         }
         for (int n = 1; n <= kWrites; ++n)
             QVERIFY(AppEnv::registry()->setValue(key, n));
         writing.store(false);
-        for (auto& t : readers)
-            QVERIFY(t->wait(60000));
+        for (std::thread& t : readers)
+            t.join();
         for (const Seen& s : seen) {
             QVERIFY(s.inOrder);
             QVERIFY(s.otherKept);

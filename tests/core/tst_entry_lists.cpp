@@ -2,6 +2,7 @@
 // record from a combo box or a grid cell, the record list of the View button
 // and the monthly chart.
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/BarChart.h"
@@ -359,6 +360,7 @@ private slots:
         TestEntryWindow offline;
         offline.Cn = &local;
         offline.load();
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the opening's reads, as the clerk waits for them
         QCOMPARE(offline.lblID->text(), QStringLiteral("7"));
         offline.cmdPrev->setEnabled(true);
         ui.onModal([](QWidget* v) {

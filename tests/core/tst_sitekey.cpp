@@ -7,6 +7,7 @@
 // asks before a change would lose the key; offline, the station's copy.
 #include "LoginDriver.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/handover/PortalLogin.h"
 #include "core/sitekey/SiteKey.h"
@@ -214,6 +215,7 @@ private slots:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(qotest::WindowDriver::worksEnded()); // the opening's reads, as the clerk waits for them
         QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
         QTest::mouseClick(w.txtWebPw, Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed-again"));

@@ -112,7 +112,7 @@ private slots:
     }
 
     // The local party master cannot be read: the row is shown with its plant
-    // blank and the clerk told; its edit is not saved (the blank is no stored
+    // blank and the clerk told; it is not edited (the blank is no stored
     // plant), and a new row gets no key of 0 for its plant.
     void localNamesNotRead_data() { QO_ENGINE_DATA(); }
     void localNamesNotRead()
@@ -129,14 +129,11 @@ private slots:
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         ui.clear();
 
+        // Edit is refused, with the read's error, until the row is shown whole.
         QVERIFY(WindowDriver::click(w->cmdEdit));
-        w->cmbPcode->setCurrentIndex(0);
-        w->txtOpStk->setText(QStringLiteral("80"));
-        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
-        QCOMPARE(w->Mode, 2);
+        QCOMPARE(w->Mode, 0);
         QCOMPARE(yearValue("SELECT OpeningStock FROM PlantOpStk WHERE Id = 1").toDouble(), 75.0);
-        QVERIFY(WindowDriver::click(w->cmdCancel));
         ui.clear();
 
         QVERIFY(WindowDriver::click(w->cmdAdd));
