@@ -49,7 +49,8 @@ template <class W = QWidget> W* shown(frmMain& main, const QString& name)
 }
 
 // The GST sales register of April 2024 from the menu, then Enter on its
-// first bill row: the bill's entry window, or nullptr.
+// first bill row: the bill's entry window once it has read its bill, or
+// nullptr.
 inline QPointer<frmSales> billFromRegister(frmMain& main)
 {
     main.findChild<QAction*>(QStringLiteral("mnuAc_3"))->trigger();
@@ -62,6 +63,8 @@ inline QPointer<frmSales> billFromRegister(frmMain& main)
     if (g->rows() <= g->fixedRows() || !qotest::WindowDriver::clickCell(g, g->fixedRows(), 1))
         return nullptr;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (!qotest::WindowDriver::worksEnded()) // the opening's reads, as the clerk waits for them
+        return nullptr;
     return shown<frmSales>(main, QStringLiteral("frmSales"));
 }
 
