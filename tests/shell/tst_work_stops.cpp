@@ -148,8 +148,10 @@ private slots:
         case Work::KeptSession: {
             m->findChild<QAction*>(QStringLiteral("mnuChallanReg_1"))->trigger();
             window = m->mdiArea()->subWindowList().value(0)->widget();
+            QVERIFY(WindowDriver::worksEnded()); // the opening's reads, as the clerk waits for them
             QVERIFY(typeMay(window));
             QVERIFY(WindowDriver(window).press("cmdDetail"));
+            QVERIFY(WindowDriver::worksEnded()); // the Detail, kept period and all
             const QStringList kept = qotest::worksSessions(*direct, station);
             QCOMPARE(kept.size(), 1);
             pid = kept.front().toLongLong();
