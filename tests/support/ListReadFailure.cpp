@@ -6,14 +6,11 @@
 #include "platform/Connection.h"
 #include "platform/grid/GridFeed.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSettings>
+#include "DelayProxy.h"
+
 #include <QTest>
 
-#include <csignal>
 #include <limits>
-#include <sys/types.h>
 #include <utility>
 
 namespace qotest {
@@ -24,32 +21,34 @@ namespace {
 // answer is given up after it.
 constexpr int kWaitSeconds = 6;
 
-// The process of the station's server that takes its new connections (the
-// first line of its data folder's postmaster.pid); 0 when the station is on
+// A proxy to the station's server, listening; none when the station is on
 // no server.
-qint64 serverProcess()
+std::shared_ptr<bench::DelayProxy> proxyToServer()
 {
     Connection& station = CnMain();
     if (!station.isOpen() || !station.dialect().isPg())
-        return 0;
-    const QString folder = station.scalar(QStringLiteral("SHOW data_directory")).toString();
-    QFile pidFile(QDir(folder).filePath(QStringLiteral("postmaster.pid")));
-    if (folder.isEmpty() || !pidFile.open(QIODevice::ReadOnly))
-        return 0;
-    return pidFile.readLine().trimmed().toLongLong();
+        return {};
+    auto proxy = std::make_shared<bench::DelayProxy>(station.params().host, station.params().port);
+    if (!proxy->start()) {
+        qWarning("the failing reads' proxy could not start: the reads will not fail");
+        return {};
+    }
+    return proxy;
 }
 
 } // namespace
 
 void ListReadFailure::State::stopServer()
 {
-    for (qint64 pid : std::as_const(toStop)) {
-        ::kill(pid_t(pid), SIGSTOP);
-        stopped << pid;
+    if (!proxy)
+        return;
+    for (int port : std::as_const(toStop)) {
+        proxy->holdConnectionAt(port, true);
+        stopped << port;
     }
     toStop.clear();
-    if (server > 0 && !serverStopped) {
-        ::kill(pid_t(server), SIGSTOP);
+    if (!serverStopped) {
+        proxy->setNewConnectionsHeld(true);
         serverStopped = true;
     }
 }
@@ -57,7 +56,7 @@ void ListReadFailure::State::stopServer()
 ListReadFailure::ListReadFailure(Start start) : m_state(std::make_shared<State>())
 {
     m_state->held = start == Start::Held;
-    m_state->server = serverProcess();
+    m_state->proxy = proxyToServer();
     // Held reads are held by the test: a driven window does not wait for them.
     if (m_state->held)
         GridFeed::holdReadsAfter(std::numeric_limits<qint64>::max());
@@ -68,11 +67,19 @@ ListReadFailure::ListReadFailure(Start start) : m_state(std::make_shared<State>(
         if (!state->failing)
             return;
         if (c.dialect().isPg()) {
+            const std::shared_ptr<bench::DelayProxy> proxy = state->proxy;
             hold.unlock();
-            const qint64 pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            // Made again through the proxy, which tells the connection by
+            // its port towards the server.
+            ConnectionParams through = c.params();
+            through.host = QStringLiteral("127.0.0.1");
+            through.port = proxy ? proxy->port() : through.port;
+            const int port = proxy && c.open(through)
+                                 ? c.scalar(QStringLiteral("SELECT inet_client_port()")).toInt()
+                                 : 0;
             hold.lock();
-            if (pid > 0)
-                state->toStop << pid;
+            if (port > 0)
+                state->toStop << port;
             if (!state->held)
                 state->stopServer();
         } else {
@@ -84,7 +91,7 @@ ListReadFailure::ListReadFailure(Start start) : m_state(std::make_shared<State>(
     QObject::connect(&m_serverBack, &QTimer::timeout, [state = m_state] {
         std::lock_guard<std::mutex> hold(state->lock);
         if (state->serverStopped && !state->held && GridFeed::readsUnderWay() == 0) {
-            ::kill(pid_t(state->server), SIGCONT);
+            state->proxy->setNewConnectionsHeld(false);
             state->serverStopped = false;
         }
     });
@@ -108,7 +115,6 @@ void ListReadFailure::back()
 {
     m_serverBack.stop();
     GridFeed::setConnectionObserver({});
-    QList<qint64> stopped;
     bool wasHeld = false;
     {
         std::lock_guard<std::mutex> hold(m_state->lock);
@@ -116,15 +122,17 @@ void ListReadFailure::back()
             return;
         m_state->failing = false;
         wasHeld = std::exchange(m_state->held, false);
-        stopped = std::exchange(m_state->stopped, {});
-        if (std::exchange(m_state->serverStopped, false))
-            stopped << m_state->server;
+        const QList<int> stopped = std::exchange(m_state->stopped, {});
+        if (m_state->proxy) {
+            for (int port : stopped)
+                m_state->proxy->holdConnectionAt(port, false);
+            m_state->proxy->setNewConnectionsHeld(false);
+        }
+        m_state->serverStopped = false;
     }
     m_state->wake.notify_all();
     if (wasHeld)
         GridFeed::holdReadsAfter(0);
-    for (qint64 pid : std::as_const(stopped))
-        ::kill(pid_t(pid), SIGCONT);
     if (m_waitWas > 0)
         AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), m_waitWas);
     else

@@ -1,23 +1,29 @@
 #pragma once
 // The lists a window reads while it answers (GridFeed, and through it
 // entry::BoxFeed) made to fail, for the tests of what the window does then.
-// While one of these fails them, every such read fails: on a server, as the
-// read begins the server stops answering (its process for the read and the
-// one that takes new connections stopped, SIGSTOP), and the station's
-// server wait (made short meanwhile) gives the read up; the server takes
-// new connections again once no read is under way. On an SQLite file, the
-// read's connection is refused as it opens. Held, the reads wait before
+// While one of these fails them, every such read fails: on a server, each
+// read's connection is made again through a proxy of the fixture's own, and
+// as the read begins the proxy holds that connection for good and every
+// connection made meanwhile (a server whose process for the read, and the
+// one that takes new connections, stopped answering), so that the
+// station's server wait (made short meanwhile) gives the read up; new
+// connections pass again once no read is under way. The server itself, which
+// other tests use at the same time, is never stopped. On an SQLite file,
+// the read's connection is refused as it opens. Held, the reads wait before
 // they go on to fail until letGo(), so that a test presses what waits for
 // them while they are under way. back() (and the end of the fixture) has
-// the reads answered again: the server processes stopped go on (those of
-// the reads end: their connections are gone), and the next reads are read
-// as ever.
+// the reads answered again: the connections held go on (those of the reads
+// end: they are gone), and the next reads are read as ever.
 #include <QList>
 #include <QTimer>
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+
+namespace bench {
+class DelayProxy;
+}
 
 namespace qotest {
 
@@ -46,10 +52,11 @@ private:
         std::condition_variable wake;
         bool held = false;
         bool failing = true;
-        qint64 server = 0;       // the process that takes the server's new connections
-        bool serverStopped = false;
-        QList<qint64> stopped;   // the reads' server processes stopped
-        QList<qint64> toStop;    // those of held reads, stopped as they are let go
+        // Between the reads and the server (none on an SQLite file).
+        std::shared_ptr<bench::DelayProxy> proxy;
+        bool serverStopped = false; // new connections held
+        QList<int> stopped;      // the reads' connections held, by their port towards the server
+        QList<int> toStop;       // those of held reads, held as they are let go
         void stopServer();       // under the lock
     };
     std::shared_ptr<State> m_state;

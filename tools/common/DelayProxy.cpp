@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,9 +13,29 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace bench {
+
+// The connections a test holds: those made while new ones are held (each
+// hold has its own number, 0 while none), and those held by their port.
+struct DelayProxy::Holds {
+    std::atomic<quint64> newHeld{0};
+    quint64 lastHold = 0; // under lock
+    std::atomic<bool> anyPort{false};
+    std::mutex lock;
+    std::set<int> ports;
+
+    bool portHeld(int port)
+    {
+        if (!anyPort.load())
+            return false;
+        std::lock_guard<std::mutex> hold(lock);
+        return ports.count(port) > 0;
+    }
+};
 
 namespace {
 
@@ -127,18 +148,42 @@ struct Link {
     std::shared_ptr<std::atomic<bool>> afterStartUp;
     std::shared_ptr<std::atomic<quint64>> held;
     std::shared_ptr<std::atomic<qint64>> rate;
+    std::shared_ptr<DelayProxy::Holds> holds;
+    quint64 acceptedInHold = 0; // the hold of new connections it was made in
+    int serverSidePort = -1;
     StartUp startUp; // the client's side's own
 
-    // What came is held while the proxy hangs (or until the link closes);
-    // hanging after the start-up, what the client sends after it.
-    void holdWhileHanging(bool fromClientAfterStartUp) const
+    // Held by the test itself: made while new connections are held, or by
+    // its port.
+    bool heldByTest() const
     {
-        const auto hangs = [&] { return hanging->load() || (fromClientAfterStartUp && afterStartUp->load()); };
+        return (acceptedInHold != 0 && holds->newHeld.load() == acceptedInHold) || holds->portHeld(serverSidePort);
+    }
+    // The client has closed its side or reset the connection.
+    bool clientGone() const
+    {
+        pollfd p{client, POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
+
+    // What came is held while the proxy hangs (or until the link closes);
+    // hanging after the start-up, what the client sends after it. False
+    // when a connection the test held lost its client meanwhile: nothing
+    // held is passed on.
+    bool holdWhileHanging(bool fromClientAfterStartUp) const
+    {
+        const auto hangs = [&] {
+            return hanging->load() || (fromClientAfterStartUp && afterStartUp->load()) || heldByTest();
+        };
         if (!hangs() || closing.load())
-            return;
+            return true;
         ++*held;
-        while (hangs() && !closing.load())
+        while (hangs() && !closing.load()) {
+            if (heldByTest() && clientGone())
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
 
     // One way has ended; `byReset`: one side reset the connection, which
@@ -180,14 +225,20 @@ void clientToServer(Link* l)
         // The start-up passes unless the proxy hangs altogether; what
         // follows it in the same bytes is held as the rest.
         const ssize_t startUp = l->startUp.take(buf, n);
-        l->holdWhileHanging(false);
+        if (!l->holdWhileHanging(false)) {
+            reset = true;
+            break;
+        }
         if (l->answered.exchange(false)) {
             ++*l->exchanges;
             hold(l->delayUs->load());
         }
         bool sent = startUp == 0 || sendAll(l->server, buf, startUp);
         if (sent && startUp < n) {
-            l->holdWhileHanging(true);
+            if (!l->holdWhileHanging(true)) {
+                reset = true;
+                break;
+            }
             sent = sendAll(l->server, buf + startUp, n - startUp);
         }
         if (!sent) {
@@ -208,7 +259,10 @@ void serverToClient(Link* l)
             reset = n < 0 && wasReset();
             break;
         }
-        l->holdWhileHanging(false);
+        if (!l->holdWhileHanging(false)) {
+            reset = true;
+            break;
+        }
         l->answered = true;
         if (!sendAll(l->client, buf, n)) {
             reset = wasReset();
@@ -223,7 +277,29 @@ void serverToClient(Link* l)
 
 } // namespace
 
-DelayProxy::DelayProxy(QString targetHost, int targetPort) : m_host(std::move(targetHost)), m_targetPort(targetPort) {}
+DelayProxy::DelayProxy(QString targetHost, int targetPort)
+    : m_host(std::move(targetHost)), m_targetPort(targetPort), m_holds(std::make_shared<Holds>())
+{
+}
+
+void DelayProxy::setNewConnectionsHeld(bool held)
+{
+    std::lock_guard<std::mutex> hold(m_holds->lock);
+    if (!held)
+        m_holds->newHeld = 0;
+    else if (m_holds->newHeld.load() == 0)
+        m_holds->newHeld = ++m_holds->lastHold;
+}
+
+void DelayProxy::holdConnectionAt(int serverSidePort, bool held)
+{
+    std::lock_guard<std::mutex> hold(m_holds->lock);
+    if (held)
+        m_holds->ports.insert(serverSidePort);
+    else
+        m_holds->ports.erase(serverSidePort);
+    m_holds->anyPort = !m_holds->ports.empty();
+}
 
 DelayProxy::~DelayProxy()
 {
@@ -250,11 +326,13 @@ bool DelayProxy::start(int port)
     }
     m_port = ntohs(a.sin_port);
     std::thread([listener = m_listener, host = m_host, target = m_targetPort, delay = m_delayUs, count = m_exchanges,
-                 hanging = m_hanging, afterStartUp = m_afterStartUp, held = m_held, rate = m_rate] {
+                 hanging = m_hanging, afterStartUp = m_afterStartUp, held = m_held, rate = m_rate, holds = m_holds] {
         for (;;) {
             const int client = ::accept(listener, nullptr, nullptr);
             if (client < 0)
                 return;
+            // Held from here, should new connections be held now.
+            const quint64 acceptedInHold = holds->newHeld.load();
             noDelay(client);
             const int server = connectTo(host, target);
             if (server < 0) {
@@ -270,6 +348,14 @@ bool DelayProxy::start(int port)
             l->afterStartUp = afterStartUp;
             l->held = held;
             l->rate = rate;
+            l->holds = holds;
+            l->acceptedInHold = acceptedInHold;
+            sockaddr_storage own{};
+            socklen_t ownLength = sizeof own;
+            if (::getsockname(server, reinterpret_cast<sockaddr*>(&own), &ownLength) == 0)
+                l->serverSidePort = own.ss_family == AF_INET6
+                                        ? ntohs(reinterpret_cast<const sockaddr_in6*>(&own)->sin6_port)
+                                        : ntohs(reinterpret_cast<const sockaddr_in*>(&own)->sin_port);
             std::thread(clientToServer, l).detach();
             std::thread(serverToClient, l).detach();
         }

@@ -7,8 +7,11 @@
 // cost at a given latency. It also plays a server that hangs: while told
 // to, it passes nothing on either way and answers no new connection, its
 // connections staying open; or one that hangs once a station is in: each
-// connection's start-up passes, and nothing after it. Plain sockets and a
-// thread per direction; for tools and tests only.
+// connection's start-up passes, and nothing after it. A test can also hold
+// one connection for good (as if its server process had stopped) and the
+// connections made while it says so (as if the server's process that takes
+// them had stopped), the rest going on. Plain sockets and a thread per
+// direction; for tools and tests only.
 #include <QString>
 
 #include <atomic>
@@ -46,11 +49,20 @@ public:
     // a second (0: as it comes): a slow network, under which a client that
     // takes the rest of a long result before it can go on shows.
     void setBytesPerSecond(qint64 rate) { m_rate->store(rate); }
+    // While true a connection made (accepted) is held altogether, its
+    // start-up too, until it is false again; connections made before pass.
+    void setNewConnectionsHeld(bool held);
+    // The connection whose own port towards the server is `serverSidePort`
+    // (what the server sees as its client's port: inet_client_port()) is
+    // held altogether while `held`. A connection held so, or held as new,
+    // whose client goes away is closed, nothing held passed on.
+    void holdConnectionAt(int serverSidePort, bool held);
     // Times the proxy has held what came on a connection since the start.
     quint64 held() const { return m_held->load(); }
 
-private:
+    struct Holds;
 
+private:
     QString m_host;
     int m_targetPort = 0;
     int m_port = 0;
@@ -62,6 +74,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_afterStartUp = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<quint64>> m_held = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<std::atomic<qint64>> m_rate = std::make_shared<std::atomic<qint64>>(0);
+    std::shared_ptr<Holds> m_holds;
 };
 
 } // namespace bench
