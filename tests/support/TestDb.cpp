@@ -70,6 +70,11 @@ TestHome::~TestHome()
 {
     resetLoginState();
     AppEnv::forceInternet(std::nullopt);
+    // The folder goes with the fixture: settings a test writes before its
+    // next fixture land in a folder of the test program's own, removed as
+    // it ends, never in a folder made again after it was removed.
+    static QTemporaryDir between;
+    AppEnv::setHome(between.path());
 }
 
 QString TestHome::file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
