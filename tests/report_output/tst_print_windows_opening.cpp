@@ -42,6 +42,7 @@ struct Case {
     std::function<bool(QWidget*)> shows;
     std::function<bool(const ReportSettings&)> holds;
     const char* press; // a button that waits for the row
+    const char* typedBox = nullptr; // a box the clerk types into before the row is in
 };
 
 bool periodKept(ReportSettingsStore& s, const QString& report)
@@ -68,11 +69,11 @@ QMap<QString, Case> cases()
     c.insert(QStringLiteral("return"),
              {QStringLiteral("frmFormHPrint"), [] { return static_cast<QWidget*>(new frmFormHPrint); },
               [](ReportSettingsStore& s) { return periodKept(s, QStringLiteral("frmFormHPrint")); }, showsPeriod,
-              holdsPeriod, "cmdPreview"});
+              holdsPeriod, "cmdPreview", "txtFDate"});
     c.insert(QStringLiteral("bill generation"),
              {QStringLiteral("frmBillGeneration"), [] { return static_cast<QWidget*>(new frmBillGeneration); },
               [](ReportSettingsStore& s) { return periodKept(s, QStringLiteral("frmBillGeneration")); }, showsPeriod,
-              holdsPeriod, "cmdDetail"});
+              holdsPeriod, "cmdDetail", "txtFDate"});
     c.insert(QStringLiteral("grid print"),
              {kGridReport,
               [] {
@@ -90,7 +91,8 @@ QMap<QString, Case> cases()
                   return s.ensure(kGridReport, SettingsCreator::PrintDialog, v) && s.savePrintOptions(kGridReport, o);
               },
               [](QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtLMargin"))->text() == "0.7"; },
-              [](const ReportSettings& s) { return s.print.lMargin == "0.7" && !s.print.draft; }, "cmdPreview"});
+              [](const ReportSettings& s) { return s.print.lMargin == "0.7" && !s.print.draft; }, "cmdPreview",
+              "txtLMargin"});
     c.insert(QStringLiteral("heading fonts"),
              {kGridReport,
               [] {
@@ -104,11 +106,15 @@ QMap<QString, Case> cases()
     return c;
 }
 
-void addRows(bool failing)
+void addRows(bool failing, bool typedOnly = false)
 {
     QTest::addColumn<int>("engine");
     QTest::addColumn<QString>("window");
-    const QStringList names = cases().keys();
+    QStringList names;
+    const QMap<QString, Case> all = cases();
+    for (auto c = all.cbegin(); c != all.cend(); ++c)
+        if (!typedOnly || c->typedBox)
+            names << c.key();
     QList<qotest::Engine> engines{qotest::Engine::SQLite};
     if (qotest::pgAvailable())
         engines << qotest::Engine::PostgreSQL;
@@ -175,6 +181,43 @@ private slots:
         w->close();
         QVERIFY(WindowDriver::worksEnded());
         QVERIFY(c.holds(*kept(c.report)));
+    }
+
+    // What the clerk typed into a box before the row came in stands once it
+    // is in, and is what the window keeps as it closes.
+    void whatWasTypedMeanwhileStands_data() { addRows(false, true); }
+    void whatWasTypedMeanwhileStands()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, window);
+        const Case c = cases().value(window);
+        qotest::TestDb db{qotest::Engine(engine)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        ReportSettingsStore store(CnYear());
+        QVERIFY2(c.keep(store), qPrintable(store.error()));
+        Ui::ScriptedUi ui;
+        ui.onModal([](QWidget*) { return 0; });
+        const QString typed = QLatin1String(c.typedBox) == QLatin1String("txtFDate") ? QStringLiteral("10-05-2024")
+                                                                                     : QStringLiteral("1.2");
+        std::unique_ptr<QWidget> w(c.make());
+        {
+            GridFeed::holdReadsAfter(1);
+            const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+            QVERIFY(qotest::showActive(w.get()));
+            QVERIFY(!c.shows(w.get()));
+            QVERIFY(WindowDriver(w.get()).set(c.typedBox, typed));
+        }
+        QVERIFY(WindowDriver::worksEnded());
+        QTRY_COMPARE(WindowDriver(w.get()).read(c.typedBox), typed);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        w->close();
+        QVERIFY(WindowDriver::worksEnded());
+        const auto row = kept(c.report);
+        QVERIFY(row);
+        if (QLatin1String(c.typedBox) == QLatin1String("txtFDate"))
+            QCOMPARE(row->fromDate, QDate(2024, 5, 10));
+        else
+            QCOMPARE(row->print.lMargin, typed);
     }
 
     // A row that could not be read is told; the window closed then keeps

@@ -40,6 +40,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace report_output;
 
 namespace {
@@ -258,6 +260,7 @@ void frmPrintOption::loadSettings()
     if (!CnYear().isOpen())
         return; // no settings row to keep: the boxes keep their defaults
     m_settingsComing = true;
+    m_shownAtRead = shownNow();
     m_boxes->start(CnYear(), {},
                    {keptSettingsRead(m_req.report, [this](const std::optional<ReportSettings>& row) {
                        m_settingsComing = false;
@@ -291,29 +294,61 @@ void frmPrintOption::loadSettings()
                    })});
 }
 
+frmPrintOption::Shown frmPrintOption::shownNow() const
+{
+    Shown s;
+    s.printer = cmbPrinter->currentIndex();
+    s.paper = cmbPaper->currentIndex();
+    s.landscape = optLandscape->isChecked();
+    s.draft = chkDraftMode->isChecked();
+    s.companyAddress = chkPrintCoAddress->isChecked();
+    s.coNameSecondPage = chkPrintCoNameOnSecond->isChecked();
+    s.rowSaperate = chkRowSaperate->isChecked();
+    s.colSaperate = chkSaperate->isChecked();
+    s.pwidth = cmbPWidth->currentText();
+    s.fontSize = cmbFontSize->currentText();
+    s.lMargin = txtLMargin->text();
+    s.fontName = cmbFontName->currentText();
+    return s;
+}
+
 void frmPrintOption::applySettings(const ReportSettings& row)
 {
     const PrintOptions& o = row.print;
+    // A box the clerk changed while the options kept were read keeps his
+    // choice; the others show what was kept.
+    const std::optional<Shown> atRead = std::exchange(m_shownAtRead, std::nullopt);
+    const Shown now = shownNow();
+    const auto kept = [&](auto Shown::*box) { return !atRead || now.*box == (*atRead).*box; };
     // The printer kept by its name; none kept, or one gone, leaves the
     // default proposed.
-    restorePrinter(cmbPrinter, o.printerName);
-    if (o.paperSize >= 0 && o.paperSize < cmbPaper->count())
+    if (kept(&Shown::printer))
+        restorePrinter(cmbPrinter, o.printerName);
+    if (kept(&Shown::paper) && o.paperSize >= 0 && o.paperSize < cmbPaper->count())
         cmbPaper->setCurrentIndex(o.paperSize);
-    if (row.landscape())
+    if (kept(&Shown::landscape) && row.landscape())
         optLandscape->setChecked(true);
-    chkDraftMode->setChecked(o.draft);
+    if (kept(&Shown::draft))
+        chkDraftMode->setChecked(o.draft);
     applyDraftMode();
-    cmbPWidth->setEditText(QString::number(o.pwidth));
+    if (kept(&Shown::pwidth))
+        cmbPWidth->setEditText(QString::number(o.pwidth));
     // A size never kept (a row the report window made) or kept as 0 shows
     // the size printing takes for it.
-    cmbFontSize->setEditText(Val(o.fontSize) > 0 ? o.fontSize : QStringLiteral("8"));
-    chkPrintCoAddress->setChecked(o.companyAddress);
-    chkPrintCoNameOnSecond->setChecked(o.coNameSecondPage);
-    chkRowSaperate->setChecked(o.rowSaperate);
-    chkSaperate->setChecked(o.colSaperate);
-    if (!o.lMargin.isEmpty())
+    if (kept(&Shown::fontSize))
+        cmbFontSize->setEditText(Val(o.fontSize) > 0 ? o.fontSize : QStringLiteral("8"));
+    if (kept(&Shown::companyAddress))
+        chkPrintCoAddress->setChecked(o.companyAddress);
+    if (kept(&Shown::coNameSecondPage))
+        chkPrintCoNameOnSecond->setChecked(o.coNameSecondPage);
+    if (kept(&Shown::rowSaperate))
+        chkRowSaperate->setChecked(o.rowSaperate);
+    if (kept(&Shown::colSaperate))
+        chkSaperate->setChecked(o.colSaperate);
+    if (kept(&Shown::lMargin) && !o.lMargin.isEmpty())
         txtLMargin->setText(o.lMargin);
-    cmbFontName->setEditText(o.fontName);
+    if (kept(&Shown::fontName))
+        cmbFontName->setEditText(o.fontName);
     int key = 0;
     ComboAutoComplete(cmbFontName, key, true);
     const QString fontSize = cmbFontSize->currentText();

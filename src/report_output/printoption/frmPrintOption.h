@@ -9,8 +9,9 @@
 // the pages are laid out the dialog shows the page and how far the rows
 // have come, and goes on answering; Cancel then gives the job up (nothing
 // printed, no preview). The options kept are read while the dialog
-// answers (entry::BoxFeed): Print and Preview wait for them, and a dialog
-// closed before they are in keeps them as they were.
+// answers (entry::BoxFeed): Print and Preview wait for them, a box the
+// clerk changed meanwhile keeps his choice, and a dialog closed before they
+// are in keeps them as they were.
 #include "core/contracts/GridOutput.h"
 #include "report_output/request/GridReportRequest.h"
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class Grid;
 class QCheckBox;
@@ -68,6 +70,16 @@ private:
     void loadSettings();
     void applySettings(const report_output::ReportSettings& row);
     void saveSettings();
+    // What the option boxes show, to tell which the clerk changed while
+    // the options kept were read.
+    struct Shown {
+        int printer = -1, paper = -1;
+        bool landscape = false, draft = false, companyAddress = false, coNameSecondPage = false;
+        bool rowSaperate = false, colSaperate = false;
+        QString pwidth, fontSize, lMargin, fontName;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
     void applyDraftMode();
     // The pitches that fit the draft paper's width, measured over every
     // row of the grid: the grid read a part at a time, the dialog
@@ -95,6 +107,9 @@ private:
     bool m_shown = false;
     bool m_printFromPreview = false;
     bool m_settingsComing = false; // the options kept not read yet
+    // The boxes as the read of the options kept began: a box changed since
+    // keeps the clerk's choice.
+    std::optional<Shown> m_shownAtRead;
     entry::BoxFeed* m_boxes = nullptr;
 
     QGroupBox* fraPrint;
