@@ -3,8 +3,8 @@
 // point until its window has shown it and a person has acted on it: the
 // work tells its window the step (or a move of its bar) and waits there;
 // the window's event loop goes on, a timer of the window's thread sees the
-// work held, the window is given what the work told it, and `act` runs
-// there (pressing Cancel, looking at what the window shows, a second
+// work held, the window shows what the work told it (at its next look), and
+// `act` runs there (pressing Cancel, looking at what the window shows, a second
 // station writing); then the work goes on. Deterministic: nothing depends
 // on how fast either thread is. Work on the window's own thread
 // (LongWork::runHere) is held the same way: `act` runs there, at that point
@@ -59,7 +59,9 @@ public:
         QObject::connect(&m_look, &QTimer::timeout, [this] {
             if (!m_held.tryAcquire())
                 return;
-            QCoreApplication::sendPostedEvents(); // what the work told the window before it held
+            // What the work told before it held reaches its window at the
+            // window's next look, as the clerk sees it.
+            QTest::qWait(2 * work::LongWork::kShowEveryMs);
             m_acted = true;
             m_act();
             m_goOn.release();

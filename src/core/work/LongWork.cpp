@@ -42,14 +42,21 @@ struct Shared {
     WorkStop stop;
     // Tells the window: the step's text (empty: the same step), its parts
     // done and its count of parts (0: no measure). A work on the window's
-    // thread tells it at once; one on a thread of its own through `owner`.
+    // thread tells it at once; one on a thread of its own leaves it for the
+    // window to read (below).
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
     // A work on the window's thread: the window's events handled now and then.
     std::function<void()> handleEvents;
-    // The LongWork told of the work's steps (queued to its thread), until
-    // it goes: a thread that outlives its window tells nobody.
-    QMutex ownerLock;
-    LongWork* owner = nullptr; // under ownerLock
+    // What a work on a thread of its own last told of its progress, read
+    // by its window's timer (LongWork::showTold): no call is posted for each
+    // step, so that the window's thread frees no block the work's thread
+    // made while the work runs (a free that would wait on the lock of the
+    // work's heap, which the work takes and gives back all the time).
+    QMutex toldLock;
+    QString toldText;        // the last step's text; under toldLock
+    bool newText = false;    // not shown yet
+    qint64 toldDone = 0, toldTotal = 0;
+    quint64 toldCount = 0;   // times told
     ConnectionParams year;
     QString settings; // the session settings as the work began (Connection::sessionSettingsNow)
     // The login values as the work began (loginValues()): what ls() answers
@@ -326,10 +333,8 @@ void LongWork::stopNow()
     if (!m_thread)
         return;
     m_thread->disconnect(this);
-    {
-        const QMutexLocker lock(&m_shared->ownerLock);
-        m_shared->owner = nullptr;
-    }
+    if (m_showTimer)
+        m_showTimer->stop(); // a thread that outlives its window tells nobody
     // A silent server does not hold the window's end: the work's
     // connections are shut rather than waited for.
     if (m_shared->stop.ask())
@@ -434,15 +439,19 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     reapLeftRunning();
     auto shared = std::make_shared<Shared>();
     m_shared = shared;
-    shared->owner = this;
     // Held by the Shared itself, which lives as long as the callback.
     Shared* const told = shared.get();
     shared->show = [told](const QString& text, qint64 done, qint64 total) {
-        const QMutexLocker lock(&told->ownerLock);
-        if (LongWork* owner = told->owner)
-            QMetaObject::invokeMethod(
-                owner, [owner, text, done, total] { owner->showStep(text, done, total); }, Qt::QueuedConnection);
+        const QMutexLocker lock(&told->toldLock);
+        if (!text.isEmpty()) {
+            told->toldText = text;
+            told->newText = true;
+        }
+        told->toldDone = done;
+        told->toldTotal = total;
+        ++told->toldCount;
     };
+    m_shownCount = 0;
     shared->window = m_window ? m_window->windowTitle() : QString();
     // The values of the program's connections, read on this thread.
     ConnectionParams mainParams;
@@ -476,7 +485,32 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     connect(m_thread, &QThread::finished, this, &LongWork::ended, Qt::QueuedConnection);
     hold();
     m_thread->start();
+    if (!m_showTimer) {
+        m_showTimer = new QTimer(this);
+        m_showTimer->setInterval(kShowEveryMs);
+        connect(m_showTimer, &QTimer::timeout, this, &LongWork::showTold);
+    }
+    m_showTimer->start();
     return true;
+}
+
+void LongWork::showTold()
+{
+    if (!m_thread || !m_shared)
+        return;
+    QString text;
+    qint64 done = 0, total = 0;
+    {
+        const QMutexLocker lock(&m_shared->toldLock);
+        if (m_shared->toldCount == m_shownCount)
+            return;
+        m_shownCount = m_shared->toldCount;
+        if (std::exchange(m_shared->newText, false))
+            text = QString(m_shared->toldText.constData(), m_shared->toldText.size()); // a copy of this thread's own
+        done = m_shared->toldDone;
+        total = m_shared->toldTotal;
+    }
+    showStep(text, done, total);
 }
 
 void LongWork::ended()
@@ -497,6 +531,9 @@ void LongWork::ended()
         return;
     }
     m_thread->wait();
+    showTold(); // what it told last
+    if (m_showTimer)
+        m_showTimer->stop();
     delete m_thread;
     m_thread = nullptr;
     release();

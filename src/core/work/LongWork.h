@@ -68,6 +68,7 @@ class QAbstractButton;
 class QLabel;
 class QProgressBar;
 class QThread;
+class QTimer;
 class QWidget;
 class WorkStop;
 
@@ -205,6 +206,9 @@ public:
     void endsApartFromTheStation() { m_endsApart = true; }
 
     bool running() const { return m_thread != nullptr || m_here || m_refused; }
+    // How often the window shows what a work on a thread of its own told of
+    // its progress (its step and bar), in milliseconds.
+    static constexpr int kShowEveryMs = 50;
     // As the Cancel button: false when nothing runs, the work cannot be
     // cancelled or its commit has begun.
     bool cancel();
@@ -273,6 +277,8 @@ private:
     // where it was lost, so that Cancel's access key and Escape reach it.
     void keepFocus();
     void showStep(const QString& text, qint64 done, qint64 total);
+    // What the work on its thread told last, shown when it is new.
+    void showTold();
     // Past the station's server wait after Cancel, the work's connections
     // are cut when it still runs: a server process that does not take the
     // cancel request (stopped, or given no time) would hold the work for as
@@ -301,6 +307,8 @@ private:
     std::optional<Outcome> m_endedAs; // how the work's thread ended, told once the station is free
     Then m_then;
     std::shared_ptr<Shared> m_shared;
+    QTimer* m_showTimer = nullptr; // showTold while a work runs on its thread
+    quint64 m_shownCount = 0;      // the work's progress told as far as shown
     entry::ErrNumDesc m_error;
 };
 
