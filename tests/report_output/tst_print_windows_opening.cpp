@@ -128,6 +128,30 @@ void addRows(bool failing, bool typedOnly = false)
 
 std::optional<ReportSettings> kept(const QString& report) { return ReportSettingsStore(CnYear()).load(report); }
 
+// The test row's window (its columns `engine` and `window`) on a year of
+// that engine, its row kept before it opens; every message box answered.
+struct Kept {
+    Kept() : c(cases().value(fetched<QString>("window"))), db(qotest::Engine(fetched<int>("engine")))
+    {
+        ui.onModal([](QWidget*) { return 0; });
+        if (!db.ok()) {
+            error = db.error();
+            return;
+        }
+        ReportSettingsStore store(CnYear());
+        if (!c.keep(store))
+            error = QStringLiteral("the row was not kept: ") + store.error();
+    }
+    template <class T> static T fetched(const char* column)
+    {
+        return *static_cast<T*>(QTest::qData(column, qMetaTypeId<T>()));
+    }
+    Case c;
+    qotest::TestDb db;
+    Ui::ScriptedUi ui;
+    QString error;
+};
+
 } // namespace
 
 class tst_print_windows_opening : public QObject {
@@ -142,15 +166,10 @@ private slots:
     void theKeptRowComesWhileTheWindowAnswers_data() { addRows(false); }
     void theKeptRowComesWhileTheWindowAnswers()
     {
-        QFETCH(int, engine);
-        QFETCH(QString, window);
-        const Case c = cases().value(window);
-        qotest::TestDb db{qotest::Engine(engine)};
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        ReportSettingsStore store(CnYear());
-        QVERIFY2(c.keep(store), qPrintable(store.error()));
-        Ui::ScriptedUi ui;
-        ui.onModal([](QWidget*) { return 0; });
+        Kept k;
+        QVERIFY2(k.error.isEmpty(), qPrintable(k.error));
+        const Case& c = k.c;
+        Ui::ScriptedUi& ui = k.ui;
         {
             GridFeed::holdReadsAfter(1);
             const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
@@ -188,15 +207,10 @@ private slots:
     void whatWasTypedMeanwhileStands_data() { addRows(false, true); }
     void whatWasTypedMeanwhileStands()
     {
-        QFETCH(int, engine);
-        QFETCH(QString, window);
-        const Case c = cases().value(window);
-        qotest::TestDb db{qotest::Engine(engine)};
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        ReportSettingsStore store(CnYear());
-        QVERIFY2(c.keep(store), qPrintable(store.error()));
-        Ui::ScriptedUi ui;
-        ui.onModal([](QWidget*) { return 0; });
+        Kept k;
+        QVERIFY2(k.error.isEmpty(), qPrintable(k.error));
+        const Case& c = k.c;
+        Ui::ScriptedUi& ui = k.ui;
         const QString typed = QLatin1String(c.typedBox) == QLatin1String("txtFDate") ? QStringLiteral("10-05-2024")
                                                                                      : QStringLiteral("1.2");
         std::unique_ptr<QWidget> w(c.make());
@@ -226,15 +240,10 @@ private slots:
     void aRowNotReadIsToldAndReadAgain_data() { addRows(true); }
     void aRowNotReadIsToldAndReadAgain()
     {
-        QFETCH(int, engine);
-        QFETCH(QString, window);
-        const Case c = cases().value(window);
-        qotest::TestDb db{qotest::Engine(engine)};
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        ReportSettingsStore store(CnYear());
-        QVERIFY2(c.keep(store), qPrintable(store.error()));
-        Ui::ScriptedUi ui;
-        ui.onModal([](QWidget*) { return 0; });
+        Kept k;
+        QVERIFY2(k.error.isEmpty(), qPrintable(k.error));
+        const Case& c = k.c;
+        Ui::ScriptedUi& ui = k.ui;
         {
             qotest::ListReadFailure failing;
             std::unique_ptr<QWidget> w(c.make());
