@@ -6,9 +6,10 @@
 // the server answers and the save ends. PostgreSQL only.
 //
 // The year's record list closed, and a year's Detail cancelled, while the
-// whole server is silent (its first process, which takes new connections
-// and cancel requests, and the process of the read, both stopped): Exit and
-// Cancel answer at once; the read or the work ends on its own (its watch
+// whole server is silent as the station sees it (the station reaching it
+// through a proxy of the case's own, which holds the read's connection and
+// every new connection and cancel request; the server itself, which others
+// may use, is never stopped): Exit and Cancel answer at once; the read or the work ends on its own (its watch
 // calls the server down after the station's wait), and the server is let go
 // once it has.
 //
@@ -17,6 +18,7 @@
 // stopped process never reads): the work's connection is cut past the
 // station's server wait after Cancel, and the Detail ends then.
 #include "Cases.h"
+#include "DelayProxy.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/RecordList.h"
@@ -34,8 +36,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-
-#include <QFile>
+#include <QSqlQuery>
 
 #include <chrono>
 #include <csignal>
@@ -73,45 +74,81 @@ private:
     QVariant m_before;
     bool m_ok = false;
 };
-// The server's processes stopped: those of the database's other sessions
-// (the read's, the work's), and with `wholeServer` its first one too (the
-// parent of this station's, which takes new connections and cancel
-// requests), until the end or resume().
+// The station's year connection made through a proxy of the case's own
+// (and the reads and works it begins with it), so that the whole server
+// can be made silent for this station alone; made again directly as it
+// goes.
+class ThroughProxy {
+public:
+    ThroughProxy() : m_before(CnYear().params()), m_proxy(m_before.host, m_before.port)
+    {
+        if (!m_proxy.start())
+            return;
+        ConnectionParams through = m_before;
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = m_proxy.port();
+        m_ok = CnYear().open(through);
+    }
+    ~ThroughProxy() { CnYear().open(m_before); }
+    ThroughProxy(const ThroughProxy&) = delete;
+    ThroughProxy& operator=(const ThroughProxy&) = delete;
+    bool ok() const { return m_ok; }
+    DelayProxy& proxy() { return m_proxy; }
+
+private:
+    ConnectionParams m_before;
+    DelayProxy m_proxy;
+    bool m_ok = false;
+};
+
+// The server silent for the database's other sessions (the read's, the
+// work's), until the end or resume(). With `whole` (the station through
+// it), the whole server as this station sees it: those sessions'
+// connections held in the proxy, and every new connection and cancel
+// request too (as if the server's first process had stopped); the server
+// itself, which others may use, goes on. Without it, those sessions'
+// server processes are stopped (SIGSTOP): the server answers new
+// connections and takes the cancel request, which the stopped process
+// never reads.
 class SilentServer {
 public:
-    explicit SilentServer(bool wholeServer = true)
+    explicit SilentServer(DelayProxy* whole = nullptr) : m_proxy(whole)
     {
-        const qint64 own = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(own));
-        if (wholeServer && stat.open(QIODevice::ReadOnly)) {
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (rest.size() > 1)
-                m_pids << rest.at(1).toLongLong();
-        }
-        bool ok = false;
-        CnYear().forEachRow(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-                                           "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"),
+        CnYear().forEachRow(QStringLiteral("SELECT pid, client_port FROM pg_stat_activity WHERE datname = "
+                                           "current_database() AND backend_type = 'client backend' "
+                                           "AND pid <> pg_backend_pid()"),
                             {}, [this](const QSqlQuery& q) {
-                                m_pids << q.value(0).toLongLong();
+                                m_held << (m_proxy ? q.value(1).toLongLong() : q.value(0).toLongLong());
                                 return true;
                             });
-        ok = m_pids.size() > (wholeServer ? 1 : 0);
-        for (qint64 pid : std::as_const(m_pids))
-            ::kill(pid_t(pid), SIGSTOP);
-        m_ok = ok;
+        m_ok = !m_held.isEmpty();
+        for (qint64 h : std::as_const(m_held)) {
+            if (m_proxy)
+                m_proxy->holdConnectionAt(int(h), true);
+            else
+                ::kill(pid_t(h), SIGSTOP);
+        }
+        if (m_proxy)
+            m_proxy->setNewConnectionsHeld(true);
     }
     ~SilentServer() { resume(); }
     bool ok() const { return m_ok; }
     void resume()
     {
-        for (qint64 pid : std::as_const(m_pids))
-            ::kill(pid_t(pid), SIGCONT);
-        m_pids.clear();
+        for (qint64 h : std::as_const(m_held)) {
+            if (m_proxy)
+                m_proxy->holdConnectionAt(int(h), false);
+            else
+                ::kill(pid_t(h), SIGCONT);
+        }
+        m_held.clear();
+        if (m_proxy)
+            m_proxy->setNewConnectionsHeld(false);
     }
 
 private:
-    QList<qint64> m_pids;
+    DelayProxy* m_proxy;
+    QList<qint64> m_held; // ports in the proxy, or server processes
     bool m_ok = false;
 };
 
@@ -127,10 +164,10 @@ double secondsUntil(const std::function<bool()>& done)
 }
 
 // The challan register's year Detail, Cancel clicked 300 ms into it with
-// the server silent (SilentServer: the whole server, or the work's own
-// processes alone); the processes are let go once the Detail has ended, or
+// the server silent (SilentServer: the whole server through the proxy, or
+// the work's own processes alone); the processes are let go once the Detail has ended, or
 // 20 s after Cancel should it not end before.
-bool cancelYearDetail(bool wholeServer, const QString& line, QList<WaitLine>* out)
+bool cancelYearDetail(DelayProxy* wholeServer, const QString& line, QList<WaitLine>* out)
 {
     std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("rptChlnRegDetail"), nullptr));
     if (!w)
@@ -181,6 +218,11 @@ bool silentServerClose(QList<WaitLine>* out)
     const ServerWaitFor wait(kServerWaitSeconds);
     if (!wait.ok())
         return false;
+    ThroughProxy through;
+    if (!through.ok()) {
+        std::fprintf(stderr, "the station could not connect through the proxy\n");
+        return false;
+    }
     Ui::ScriptedUi ui;
     {
         RecordListRequest r;
@@ -196,7 +238,7 @@ bool silentServerClose(QList<WaitLine>* out)
             std::fprintf(stderr, "the list was read before the server could be stopped\n");
             return false;
         }
-        SilentServer silent;
+        SilentServer silent(&through.proxy());
         if (!silent.ok())
             return false;
         LoopWatch watch;
@@ -209,8 +251,9 @@ bool silentServerClose(QList<WaitLine>* out)
         out->last().note =
             QStringLiteral("server wait %1 s; the read ended %2 s later").arg(kServerWaitSeconds).arg(ended, 0, 'f', 1);
     }
-    if (!cancelYearDetail(true, QStringLiteral("Challan register (year): Detail, Cancel with the server silent"), out)
-        || !cancelYearDetail(false, QStringLiteral("Challan register (year): Detail, Cancel, its process stopped"),
+    if (!cancelYearDetail(&through.proxy(), QStringLiteral("Challan register (year): Detail, Cancel with the server silent"),
+                          out)
+        || !cancelYearDetail(nullptr, QStringLiteral("Challan register (year): Detail, Cancel, its process stopped"),
                              out))
         return false;
     if (!ui.messages().isEmpty())
