@@ -79,17 +79,6 @@ const ListKind* defOf(const QString& window)
     return nullptr;
 }
 
-void addEngineRows(const QStringList& windows)
-{
-    QTest::addColumn<int>("engine");
-    QTest::addColumn<QString>("window");
-    QList<qotest::Engine> engines = {qotest::Engine::SQLite};
-    if (qotest::pgAvailable())
-        engines << qotest::Engine::PostgreSQL;
-    for (qotest::Engine e : engines)
-        for (const QString& w : windows)
-            QTest::newRow(qPrintable(qotest::engineName(e) + QLatin1Char('/') + w)) << int(e) << w;
-}
 } // namespace
 
 class tst_ListMasters : public QObject {
@@ -178,7 +167,7 @@ private slots:
     // in order, and a save that writes the non-blank lines as typed.
     void eachWindowSaves_data()
     {
-        addEngineRows({"frmDistMast", "frmTalukaMast", "frmDcAppMast", "frmSSPMast", "frmTerms"});
+        qotest::addEngineWindowRows({"frmDistMast", "frmTalukaMast", "frmDcAppMast", "frmSSPMast", "frmTerms"});
     }
     void eachWindowSaves()
     {
@@ -325,7 +314,7 @@ private slots:
         }
     }
 
-    void failingSaveKeepsOldRows_data() { addEngineRows({"frmTalukaMast", "frmTerms"}); }
+    void failingSaveKeepsOldRows_data() { qotest::addEngineWindowRows({"frmTalukaMast", "frmTerms"}); }
     void failingSaveKeepsOldRows()
     {
         QO_ENGINE_DB(db);

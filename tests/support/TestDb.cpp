@@ -10,6 +10,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 #include <QSettings>
 #include <QSqlQuery>
 
@@ -53,6 +54,15 @@ QList<std::pair<const char*, Engine>> engines()
 }
 
 QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
+
+void addEngineWindowRows(const QStringList& windows)
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("window");
+    for (const auto& [name, engine] : engines())
+        for (const QString& w : windows)
+            QTest::newRow(qPrintable(engineName(engine) + QLatin1Char('/') + w)) << int(engine) << w;
+}
 
 TestHome::TestHome()
 {

@@ -28,6 +28,9 @@ QList<std::pair<const char*, Engine>> engines();
 // A database of that cluster, by its name on the server.
 ConnectionParams pgParams(const QString& db);
 QString engineName(Engine e);
+// The rows of a test over windows on each engine: the columns `engine`
+// (int) and `window` (QString), a row "engine/window" for each.
+void addEngineWindowRows(const QStringList& windows);
 
 // A temporary data folder: AppEnv's home, the login state reset, logins
 // without their pause (Login/WaitMs 0).

@@ -147,16 +147,9 @@ private slots:
     // row is in (none is stored here: the defaults stand in).
     void opensWithNothingReadOnItsThread_data()
     {
-        QTest::addColumn<int>("engine");
-        QTest::addColumn<QString>("window");
-        QList<qotest::Engine> engines = {qotest::Engine::SQLite};
-        if (qotest::pgAvailable())
-            engines << qotest::Engine::PostgreSQL;
-        for (qotest::Engine e : engines)
-            for (const char* w : {"frmChallanEntryTerminal", "frmChallanEntryTerminalLocal", "frmNewProduction",
-                                  "frmPMast", "frmQMast", "frmIMast", "frmCMast"})
-                QTest::newRow(qPrintable(qotest::engineName(e) + QLatin1Char('/') + QLatin1String(w))) << int(e)
-                                                                                                      << QString::fromLatin1(w);
+        qotest::addEngineWindowRows({QStringLiteral("frmChallanEntryTerminal"), QStringLiteral("frmChallanEntryTerminalLocal"),
+                                     QStringLiteral("frmNewProduction"), QStringLiteral("frmPMast"),
+                                     QStringLiteral("frmQMast"), QStringLiteral("frmIMast"), QStringLiteral("frmCMast")});
     }
     void opensWithNothingReadOnItsThread()
     {
