@@ -9,7 +9,8 @@
 //     lists were filled before;
 //   - the bill selection list and the e-invoice list over the year's bills.
 // The memory column holds the process's peak over what it held before the
-// work (the best run's); the raw column the bytes of the fields read.
+// work (the best run's); the raw column the bytes of the fields read; the
+// wait column the longest the window's thread did not answer meanwhile.
 #include "WindowBench.h"
 
 #include "core/LoginState.h"
@@ -45,10 +46,12 @@ using LineOut = QList<WindowResult>;
 // The work timed best of three (to where the work reports through `held`
 // that its window stands filled), with the process's peak memory over what
 // it held before the work, the highest of the runs (a later run may find
-// what an earlier one freed but kept).
+// what an earlier one freed but kept), and the longest the window's thread
+// did not turn to its events until then, the worst of the runs.
 struct Timed {
     double ms = 1e300;
     double heldMb = 0;
+    double longestWait = 0;
 };
 
 using Held = std::function<void()>;
@@ -58,17 +61,21 @@ Timed bestOf3(const std::function<bool(const Held& held)>& work, bool* ok)
     Timed r;
     for (int i = 0; i < 3 && *ok; ++i) {
         const PeakMemory peak;
+        const LongestWait wait;
         QElapsedTimer t;
         t.start();
         bool timing = true;
-        *ok = work([&] {
-            if (!timing)
-                return;
+        const auto timed = [&] {
             r.ms = std::min(r.ms, msSince(t));
+            r.longestWait = std::max(r.longestWait, wait.ms());
             timing = false;
+        };
+        *ok = work([&] {
+            if (timing)
+                timed();
         });
         if (timing)
-            r.ms = std::min(r.ms, msSince(t));
+            timed();
         r.heldMb = std::max(r.heldMb, peak.grownMb());
     }
     return r;
@@ -105,6 +112,7 @@ bool openSlipDialog(const slips::SlipProfile& profile, const SlipPrintRequest& r
     d.setSlipPrint(r);
     d.show();
     QCoreApplication::processEvents();
+    waitForLists(); // the numbers are read while the dialog answers
     held();
     *listed = d.cmbFromBill->count();
     return *listed > 0 && !d.cmbToBill->currentText().isEmpty();
@@ -154,6 +162,7 @@ bool slipCase(const char* name, Connection& cn, const slips::SlipProfile& profil
     WindowResult line;
     line.window = QLatin1String(name);
     line.openMs = line.yearMs = dialog.ms;
+    line.waitMs = dialog.longestWait;
     line.yearBareMs = bareMs;
     line.yearPeakMb = dialog.heldMb;
     line.rawMb = double(rawBytes) / (1024.0 * 1024.0);
@@ -200,6 +209,7 @@ void billLine(const char* name, const ListFill& f, double bareMs, qint64 rawByte
     line.window = QLatin1String(name);
     line.openMs = f.openMs;
     line.yearMs = f.fill.ms;
+    line.waitMs = f.fill.longestWait;
     line.yearBareMs = bareMs;
     line.yearPeakMb = f.fill.heldMb;
     line.rawMb = double(rawBytes) / (1024.0 * 1024.0);
@@ -238,11 +248,13 @@ bool billLists(LineOut* out)
         w.show();
         QCoreApplication::processEvents();
         f.openMs = msSince(t);
+        waitForLists(); // the stored period's bills, read as the window opens
         w.txtFDate->setText(FormatDate(s.FinYearFrom));
         w.txtTDate->setText(FormatDate(s.FinYearTo));
         f.fill = bestOf3([&](const Held& held) {
             w.cmdRef->click();
             QCoreApplication::processEvents();
+            waitForLists(); // the clerk waits to see the list
             held();
             return w.grdBill->rows() - w.grdBill->fixedRows() == rows;
         }, &ok);
