@@ -30,6 +30,7 @@
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/print/Printers.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -153,6 +154,8 @@ private slots:
     void partyChangedMeanwhile();
     void exportToSheet_data() { QO_ENGINE_DATA(); }
     void exportToSheet();
+    void listReadWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void listReadWhileTheWindowAnswers();
     void accountAndProgramRefusals();
     void importRefusals_data();
     void importRefusals();
@@ -529,6 +532,72 @@ void tst_einvoice_window::exportToSheet()
     ui.clear();
     QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages(), QStringList{"The folder " + missing + " does not exist."});
+}
+
+// The bills are read while the window answers: a bill is ticked before the
+// others came, and Export pressed then waits for the whole list. A list
+// whose read failed stands empty; an action then reads it again first and
+// runs nothing while it cannot be read.
+void tst_einvoice_window::listReadWhileTheWindowAnswers()
+{
+    QO_ENGINE_DB(db);
+    Connection& c = CnYear();
+    QVERIFY(companyOfTheYear(c));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(invdb::insertBill(c, {i, QStringLiteral("SB%1").arg(i, 5, 10, QLatin1Char('0')), QDate(2024, 5, 31),
+                                      QStringLiteral("")}));
+    QVERIFY(c.exec(QStringLiteral("UPDATE PartyMaster SET PhoneNo = '9825012345', PinCode = '395006', "
+                                  "City = 'Surat' WHERE Id = 11")));
+    AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+    const QString path = db.home().file(QStringLiteral("BillJson/1-2425/EInvoice.xlsx"));
+
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
+    GridFeed::holdReadsAfter(1);
+    auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+    QTRY_VERIFY(w.grdReport->rows() > 1); // the first bill shows
+    QVERIFY(w.grdReport->rows() < 4);
+    tick(w.grdReport, 1);
+    QCOMPARE(w.grdReport->gridModel()->checkState(1, 0), Qt::Checked);
+    ui.clear();
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
+    QVERIFY(w.lblProgress->isVisible());
+    QCOMPARE(w.lblProgress->text(), QStringLiteral("Reading the lists"));
+    QVERIFY(!QFile::exists(path));
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002", "SB00003"}));
+    QCOMPARE(ui.messages(), QStringList{"Done Successfully.\n1 row(s) written."});
+    QCOMPARE(qotest::readWorkbook(path).sheets.at(2).value("F5"), QStringLiteral("SB00001"));
+
+    // The bills cannot be read: the list stands empty and says why.
+    QVERIFY(c.exec(QStringLiteral("ALTER TABLE Sale RENAME TO SaleGone")));
+    auto back = qScopeGuard([&c] { c.exec(QStringLiteral("ALTER TABLE SaleGone RENAME TO Sale")); });
+    ui.clear();
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+    QCOMPARE(w.grdReport->rows(), w.grdReport->fixedRows());
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(ui.last()->title, QStringLiteral("Error"));
+    QVERIFY2(ui.messages().at(0).contains(QStringLiteral("Sale"), Qt::CaseInsensitive), qPrintable(ui.messages().at(0)));
+    // Export reads the list again, and runs nothing while it cannot be read.
+    ui.clear();
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().at(0).startsWith(QStringLiteral("The lists could not be read, so nothing was run.")),
+             qPrintable(ui.messages().at(0)));
+    QCOMPARE(qotest::readWorkbook(path).sheets.at(2).value("F5"), QStringLiteral("SB00001"));
+    // Once it can, the press reads the list and then runs.
+    QVERIFY(c.exec(QStringLiteral("ALTER TABLE SaleGone RENAME TO Sale")));
+    back.dismiss();
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002", "SB00003"}));
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully.\n0 row(s) written."));
 }
 
 void tst_einvoice_window::accountAndProgramRefusals()

@@ -281,8 +281,9 @@ bool billLists(LineOut* out)
         w.txtTDate->setText(FormatDate(s.FinYearTo));
         w.optAll->setChecked(true);
         f.fill = bestOf3([&](const Held& held) {
-            w.FillBillList();
+            w.cmdDetail->click();
             QCoreApplication::processEvents();
+            waitForLists(); // the clerk waits to see the list
             held();
             return w.grdReport->rows() - w.grdReport->fixedRows() == rows;
         }, &ok);

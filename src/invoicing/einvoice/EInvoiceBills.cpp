@@ -27,7 +27,7 @@ bool fail(Connection& cn, QString* error)
 } // namespace
 
 bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,
-                       ListStatus status, const std::function<void(const ListRow&)>& row, QString* error)
+                       ListStatus status, const std::function<bool(const ListRow&)>& row, QString* error)
 {
     QString cond;
     if (status == ListStatus::Pending)
@@ -60,8 +60,7 @@ bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& fro
             r.cgst = dec(q, 14);
             r.tcsAndRound = NumericValue(text(q, 15)) + dec(q, 16);
             r.billAmt = dec(q, 17);
-            row(r);
-            return true;
+            return row(r);
         });
     return ok || fail(cn, error);
 }

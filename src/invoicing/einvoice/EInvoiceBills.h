@@ -31,9 +31,10 @@ struct ListRow {
 // Bills of the year in the period whose party has a GST number, in the
 // numbers' order (typednumber::Order) then by date, handed over one at a time as they are read. Pending: IRN is the
 // empty text; Uploaded: IRN is not empty; a null IRN is listed only by All.
+// `row` answers false to stop the reading (true is then given back).
 // False with the database's message.
 bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,
-                       ListStatus status, const std::function<void(const ListRow&)>& row, QString* error);
+                       ListStatus status, const std::function<bool(const ListRow&)>& row, QString* error);
 
 // The bill of that number in the year, with its party and item groups; none
 // when there is no such bill. *error is set when the database failed.

@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/WindowRights.h"
+#include "core/entry/BoxFeed.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
@@ -22,6 +23,7 @@
 #include "platform/Ui.h"
 #include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridTicks.h"
 #include "platform/grid/RowScratch.h"
 #include "report_output/export/GridExport.h"
@@ -220,6 +222,15 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     connect(cmdExit, &QPushButton::clicked, this, &frmEInvoice::close);
     m_work = new work::LongWork(this);
     m_work->showOn(lblProgress, pb, cmdExit);
+    m_feed = new GridFeed(grdReport->gridModel(), this);
+    m_feed->setBatchRows(AppEnv::registry()->value(QStringLiteral("Lists/BatchRows"), 5000).toInt());
+    GridFeed::RowShape shape;
+    for (int c = 0; c < kCols; ++c)
+        shape.headings << grdReport->textMatrix(0, c);
+    shape.ticks = true;
+    m_feed->setRowShape(shape);
+    tickComingRows(grdReport, m_feed);
+    connect(m_feed, &GridFeed::ended, this, &frmEInvoice::listEnded);
     handlers::connect(this, txtFDate, &QLineEdit::editingFinished, [this] { fromDateLeft(); });
     connect(grdReport, &Grid::beforeEdit, this, &frmEInvoice::beforeEdit);
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) {
@@ -276,22 +287,25 @@ void frmEInvoice::FillBillList()
 {
     if (!IsValidDate(txtFDate, true) || !IsValidDate(txtTDate, true))
         return;
-    grdReport->gridModel()->clearData();
-    m_listedParty.clear();
     m_refusalShown = false;
+    m_listFailed = false;
     const ListStatus status = optPending->isChecked()    ? ListStatus::Pending
                               : optUploaded->isChecked() ? ListStatus::Uploaded
                                                          : ListStatus::All;
-    QString error;
-    GridModel* model = grdReport->gridModel();
-    // A year's bills: each row appended as it is read, the list told once;
-    // the texts go straight into the row, the date and the amounts
-    // ("######0.00") written once each.
-    model->beginAppend();
-    RowScratch s(kCols);
-    const bool listed = ForEachListedBill(
-        CnYear(), ls().YearCode, ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), status,
-        [&](const ListRow& b) {
+    // A year's bills read on a connection of the list's own while the
+    // window answers: each row as the list shows it (the date and the
+    // amounts written once each, "######0.00"), its tick box, and the
+    // party's key as its data; the parties' columns as stored are gathered
+    // beside them and taken once every bill is in.
+    auto listed = std::make_shared<QHash<int, PartyEdit>>();
+    m_listing = listed;
+    m_feed->start(CnYear().params(), [listed, year = ls().YearCode, from = ParseDate(txtFDate->text()),
+                                      to = ParseDate(txtTDate->text()),
+                                      status](Connection& cn, const GridFeed::AddRow& add) {
+        RowScratch s(kCols);
+        GridFeed::ShapedRow row;
+        QString error;
+        return ForEachListedBill(cn, year, from, to, status, [&](const ListRow& b) {
             s.clear();
             s.view(1, b.invoiceNo);
             writeDateCell(s, 2, b.date);
@@ -301,18 +315,54 @@ void frmEInvoice::FillBillList()
             const Decimal* amounts[] = {&b.taxable, &b.igst, &b.sgst, &b.cgst, &b.tcsAndRound, &b.billAmt};
             for (int i = 0; i < 6; ++i)
                 writeFixedCell(s, 11 + i, *amounts[i], 2);
-            const int r = model->appendRow(s.texts());
-            addGridTick(grdReport, r);
-            model->setRowData(r, b.pmid);
-            m_listedParty.insert(b.pmid, {b.gstNo, b.phone, b.pinCode, b.stateName, b.city});
-        },
-        &error);
-    model->endAppend();
-    if (!listed) {
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+            row.texts.clear();
+            for (int c = 0; c < kCols; ++c)
+                row.texts << s.texts()[size_t(c)].toString();
+            row.rowData = b.pmid;
+            listed->insert(b.pmid, {b.gstNo, b.phone, b.pinCode, b.stateName, b.city});
+            return add(row);
+        }, &error);
+    });
+}
+
+bool frmEInvoice::listWhole(std::function<void()> then)
+{
+    if (m_listFailed && !m_feed->running()) {
+        FillBillList(); // read again
+        if (!m_feed->running())
+            return false; // the period was refused, and the clerk told so
+    }
+    if (!m_feed->running())
+        return true;
+    m_afterList = std::move(then);
+    lblProgress->setText(QStringLiteral("Reading the lists"));
+    lblProgress->show();
+    return false;
+}
+
+void frmEInvoice::listEnded(bool ok)
+{
+    auto waiting = std::exchange(m_afterList, nullptr);
+    if (waiting)
+        lblProgress->hide();
+    const std::shared_ptr<QHash<int, PartyEdit>> listed = std::exchange(m_listing, nullptr);
+    if (!ok) {
+        // Part of the bills is no list to act on: none stays, and what acts
+        // on the list reads it again first.
+        grdReport->setRows(grdReport->fixedRows());
+        m_listedParty.clear();
+        m_listFailed = true;
+        if (waiting)
+            Ui::MsgBox(entry::listsNotReadMessage(m_feed->errorText()), Ui::Icon::Critical);
+        else
+            Ui::MsgBox(m_feed->errorText(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
         return;
     }
+    m_listedParty = listed ? std::move(*listed) : QHash<int, PartyEdit>();
+    const Grid::LongestTexts longest(*grdReport, m_feed->longestTexts());
     grdReport->autoSize();
+    if (waiting)
+        waiting();
 }
 
 void frmEInvoice::tickChecked(int row)
@@ -334,7 +384,9 @@ void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
 {
     if (col == 0 || !grdReport->isDataRow(row))
         return;
-    if (col < 4 || col > 8) {
+    // A party's columns are corrected once every bill is in: the list's
+    // stored columns are known then.
+    if (col < 4 || col > 8 || m_feed->running()) {
         cancel = true;
         return;
     }
@@ -432,6 +484,8 @@ void frmEInvoice::choosePath()
 
 void frmEInvoice::MakeSaleJson()
 {
+    if (!listWhole([this] { MakeSaleJson(); }))
+        return;
     if (!optSales->isChecked() || grdReport->rows() <= grdReport->fixedRows())
         return;
     QStringList numbers;
@@ -511,6 +565,8 @@ void frmEInvoice::ExportItemWise() { exportSheet(SheetKind::ItemWise); }
 
 void frmEInvoice::exportSheet(SheetKind kind)
 {
+    if (!listWhole([this, kind] { exportSheet(kind); }))
+        return;
     txtFileName->setText(SheetFileName(kind));
     const QString folder = txtFolderName->text().trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -706,11 +762,15 @@ bool frmEInvoice::showOutput(contracts::GridOutput which)
     return contracts::showGridOutput(which, request, this);
 }
 
-void frmEInvoice::printList() { showOutput(contracts::GridOutput::Print); }
+void frmEInvoice::printList()
+{
+    if (listWhole([this] { printList(); }))
+        showOutput(contracts::GridOutput::Print);
+}
 
 void frmEInvoice::gridFormat()
 {
-    if (!showOutput(contracts::GridOutput::Format))
+    if (!listWhole([this] { gridFormat(); }) || !showOutput(contracts::GridOutput::Format))
         return;
     QString error;
     if (!report_output::applyGridLayout(CnYear(), *grdReport, kReport, &error))
@@ -739,6 +799,10 @@ bool frmEInvoice::event(QEvent* e)
     return QDialog::event(e);
 }
 
-void frmEInvoice::gridPrint() { showOutput(contracts::GridOutput::DirectPrint); }
+void frmEInvoice::gridPrint()
+{
+    if (listWhole([this] { gridPrint(); }))
+        showOutput(contracts::GridOutput::DirectPrint);
+}
 
 } // namespace einvoice

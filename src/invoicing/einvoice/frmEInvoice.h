@@ -16,7 +16,11 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
+#include <memory>
+
 class Grid;
+class GridFeed;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +78,9 @@ public:
     QLabel* lblProgress = nullptr; // the step of the JSON file, an export or the import, while it runs
     QProgressBar* pb = nullptr;
 
+    // The bills of the period read while the window answers; what acts on
+    // the list waits for it (a read that fails leaves no list and runs
+    // nothing that waited).
     void FillBillList();
     void MakeSaleJson();
     void UploadJson();
@@ -92,6 +99,11 @@ protected:
 
 private:
     void buildGrid();
+    // True when the list is whole; else `then` runs once it is (a later
+    // call takes the place of one waiting), a list whose read failed read
+    // again first; never when it cannot be read.
+    bool listWhole(std::function<void()> then);
+    void listEnded(bool ok);
     void loadAccount();
     void saveAccount();
     void tickChecked(int row);
@@ -124,6 +136,10 @@ private:
     ShownRecord m_party{{QStringLiteral("PartyMaster"), QStringLiteral("Id"), {}}}; // the party being corrected
     QHash<int, PartyEdit> m_listedParty; // each party's columns as the list last showed them stored
     work::LongWork* m_work = nullptr;    // the JSON file, the exports and the import, on a thread of their own
+    GridFeed* m_feed = nullptr;          // the list's bills
+    std::shared_ptr<QHash<int, PartyEdit>> m_listing; // the parties' stored columns, gathered by the read under way
+    std::function<void()> m_afterList;   // an action waiting for the list
+    bool m_listFailed = false;           // the last read failed: no list stands
 };
 
 } // namespace einvoice
