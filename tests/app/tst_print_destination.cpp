@@ -20,9 +20,11 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/print/Printers.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/printoption/frmPrintOption.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QScopeGuard>
 #include <QTest>
@@ -131,6 +134,46 @@ std::unique_ptr<QWidget> registerDialog(Grid& grid)
     r.title = QStringLiteral("GST Sales Register");
     d->take(r);
     return d;
+}
+
+// The station's draft print command for a test: a script that copies the
+// file it is handed to `out`; taken off again at the end.
+struct DraftCommand {
+    QString file, out;
+    bool ok = false;
+
+    explicit DraftCommand(qotest::TestDb& db)
+        : file(db.home().file(QStringLiteral("Scan.Dat"))), out(db.home().file(QStringLiteral("printed.txt")))
+    {
+        const QString command = db.home().file(QStringLiteral("print.sh"));
+        QFile script(command);
+        if (!script.open(QIODevice::WriteOnly))
+            return;
+        script.write(QStringLiteral("#!/bin/sh\nfor a; do last=\"$a\"; done\ncat \"$last\" > \"%1.part\" && mv \"%1.part\" \"%1\"\n")
+                         .arg(out)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), command);
+        AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), file);
+        ok = true;
+    }
+    ~DraftCommand()
+    {
+        AppEnv::registry()->remove(QStringLiteral("DraftPrint/Program"));
+        AppEnv::registry()->remove(QStringLiteral("DraftPrint/File"));
+    }
+    DraftCommand(const DraftCommand&) = delete;
+    DraftCommand& operator=(const DraftCommand&) = delete;
+};
+
+// A register of 3,000 rows, the last of another party.
+void longRegister(Grid& grid)
+{
+    grid.setCols(2);
+    for (int i = 1; i < 3000; ++i)
+        grid.addRow({QString::number(i), QStringLiteral("RAM TRADERS")});
+    grid.addRow({QStringLiteral("3000"), QStringLiteral("SHREE BUILDERS")});
 }
 
 // Opens the dialog, chooses the printer by typing its name and presses
@@ -352,30 +395,12 @@ private slots:
     {
         QO_ENGINE_DB(db);
         QVERIFY(seedBill());
-        // The print command: a script that copies the file it is handed.
-        const QString file = db.home().file(QStringLiteral("Scan.Dat"));
-        const QString out = db.home().file(QStringLiteral("printed.txt"));
-        const QString command = db.home().file(QStringLiteral("print.sh"));
-        {
-            QFile script(command);
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write(QStringLiteral("#!/bin/sh\nfor a; do last=\"$a\"; done\ncat \"$last\" > \"%1.part\" && mv \"%1.part\" \"%1\"\n")
-                             .arg(out)
-                             .toUtf8());
-            script.close();
-            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        }
-        AppEnv::registry()->setValue(QStringLiteral("DraftPrint/Program"), command);
-        AppEnv::registry()->setValue(QStringLiteral("DraftPrint/File"), file);
-        const auto settingsGo = qScopeGuard([] {
-            AppEnv::registry()->remove(QStringLiteral("DraftPrint/Program"));
-            AppEnv::registry()->remove(QStringLiteral("DraftPrint/File"));
-        });
+        const DraftCommand draft(db);
+        QVERIFY(draft.ok);
+        const QString& file = draft.file;
+        const QString& out = draft.out;
         Grid grid;
-        grid.setCols(2);
-        for (int i = 1; i < 3000; ++i)
-            grid.addRow({QString::number(i), QStringLiteral("RAM TRADERS")});
-        grid.addRow({QStringLiteral("3000"), QStringLiteral("SHREE BUILDERS")});
+        longRegister(grid);
 
         Ui::ScriptedUi ui;
         auto dialog = registerDialog(grid);
@@ -422,6 +447,53 @@ private slots:
         const QByteArray text = printedText.readAll();
         QVERIFY(text.contains("2999"));
         QVERIFY(text.contains("SHREE BUILDERS"));
+    }
+    // Print pressed before the options kept are in, draft mode among them:
+    // it waits for them and for the pitches measured over the rows, then
+    // prints the draft once (the measuring is not refused for the print,
+    // nor the print for the measuring).
+    void printPressedBeforeAKeptDraftModeWaits_data() { QO_ENGINE_DATA(); }
+    void printPressedBeforeAKeptDraftModeWaits()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seedBill());
+        {
+            using namespace report_output;
+            ReportSettingsStore store(CnYear());
+            PrintOptions o;
+            o.draft = true;
+            o.pwidth = 80;
+            o.fontSize = QStringLiteral("10");
+            QVERIFY2(store.ensure(QStringLiteral("rptGstSalesRegister"), SettingsCreator::PrintDialog, CreationValues())
+                         && store.savePrintOptions(QStringLiteral("rptGstSalesRegister"), o),
+                     qPrintable(store.error()));
+        }
+        const DraftCommand draft(db);
+        QVERIFY(draft.ok);
+        Grid grid;
+        longRegister(grid);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("LongWork")));
+
+        Ui::ScriptedUi ui;
+        auto dialog = registerDialog(grid);
+        WindowDriver d(dialog.get());
+        {
+            GridFeed::holdReadsAfter(1);
+            const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+            QVERIFY(d.show());
+            QCOMPARE(d.read("chkDraftMode"), QStringLiteral("0"));
+            QVERIFY(d.press("cmdPrint"));
+            QVERIFY(dialog->isVisible());
+        }
+        QVERIFY(WindowDriver::worksEnded());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 30000);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(draft.out), 30000);
+        QFile printedText(draft.out);
+        QVERIFY(printedText.open(QIODevice::ReadOnly));
+        const QByteArray text = printedText.readAll();
+        QVERIFY(text.contains("SHREE BUILDERS"));
+        QCOMPARE(text.count("SHREE BUILDERS"), 1);
     }
 };
 

@@ -264,6 +264,17 @@ contracts::GridOutputRequest listRequest(Grid* list)
 // The print dialog over the list, shown, with Draft Mode set as asked: its
 // opening (to its first events handled) and, where the dialog measures
 // the pitches of a kept draft mode, the time until Print may be pressed.
+// As the clerk waits to see the dialog whole: its options kept read and
+// shown, and the pitches of a kept draft mode measured.
+void waitForOptions(frmPrintOption* dialog)
+{
+    waitForLists();
+    QApplication::processEvents(); // the pitches' measuring begins
+    auto* print = dialog->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+    auto* work = dialog->findChild<work::LongWork*>();
+    waitWhile([print, work] { return work->running() || !print->isEnabled(); });
+}
+
 struct PrintDialog {
     frmPrintOption dialog;
     double openMs = 0, readyMs = 0;
@@ -276,13 +287,12 @@ struct PrintDialog {
         dialog.show();
         QApplication::processEvents();
         openMs = msSince(t);
-        auto* print = dialog.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
-        waitWhile([print] { return !print->isEnabled(); });
+        waitForOptions(&dialog);
         readyMs = msSince(t);
         auto* mode = dialog.findChild<QCheckBox*>(QStringLiteral("chkDraftMode"));
         if (mode->isChecked() != draft)
             mode->click();
-        waitWhile([print] { return !print->isEnabled(); });
+        waitForOptions(&dialog);
     }
 };
 
@@ -528,7 +538,7 @@ bool viewPrint(const WindowContext&, QList<WindowResult>* out)
             QApplication::processEvents();
             shown << msSince(t);
             auto* print = dialog->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
-            waitWhile([print] { return !print->isEnabled(); });
+            waitForOptions(dialog);
             readies << msSince(t);
             auto* mode = dialog->findChild<QCheckBox*>(QStringLiteral("chkDraftMode"));
             if (!mode->isChecked())

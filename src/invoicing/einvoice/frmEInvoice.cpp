@@ -306,17 +306,17 @@ void frmEInvoice::FillBillList()
         GridFeed::ShapedRow row;
         QString error;
         return ForEachListedBill(cn, year, from, to, status, [&](const ListRow& b) {
+            // The texts read go in as they are; the date and the amounts
+            // are written here.
             s.clear();
-            s.view(1, b.invoiceNo);
             writeDateCell(s, 2, b.date);
-            const QString* texts[] = {&b.party, &b.gstNo, &b.phone, &b.pinCode, &b.stateName, &b.city, &b.add1, &b.add2};
-            for (int i = 0; i < 8; ++i)
-                s.view(3 + i, *texts[i]);
             const Decimal* amounts[] = {&b.taxable, &b.igst, &b.sgst, &b.cgst, &b.tcsAndRound, &b.billAmt};
             for (int i = 0; i < 6; ++i)
                 writeFixedCell(s, 11 + i, *amounts[i], 2);
             row.texts.clear();
-            for (int c = 0; c < kCols; ++c)
+            row.texts << QString() << b.invoiceNo << s.texts()[2].toString() << b.party << b.gstNo << b.phone
+                      << b.pinCode << b.stateName << b.city << b.add1 << b.add2;
+            for (int c = 11; c < kCols; ++c)
                 row.texts << s.texts()[size_t(c)].toString();
             row.rowData = b.pmid;
             listed->insert(b.pmid, {b.gstNo, b.phone, b.pinCode, b.stateName, b.city});

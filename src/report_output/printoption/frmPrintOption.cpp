@@ -216,8 +216,12 @@ frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
     // Both print with the options kept: they wait for them (read again
     // first when they failed), and print nothing when they cannot be read.
     m_boxes = new entry::BoxFeed(this);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { printClicked(); }); });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { m_boxes->whenRead([this] { previewClicked(); }); });
+    // Print and Preview wait for the options kept and for the pitches of a
+    // kept draft mode, as the clerk sees them.
+    connect(cmdPrint, &QPushButton::clicked, this,
+            [this] { m_boxes->whenRead([this] { afterPitches([this] { printClicked(); }); }); });
+    connect(cmdPreview, &QPushButton::clicked, this,
+            [this] { m_boxes->whenRead([this] { afterPitches([this] { previewClicked(); }); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -365,15 +369,43 @@ void frmPrintOption::applySettings(const ReportSettings& row)
     }
     // The pitches are measured once the dialog shows: a year's list is
     // read with its progress in the dialog, never before it appears.
+    m_pitchesComing = true;
     QMetaObject::invokeMethod(
         this,
         [this, keepSize] {
+            const auto in = [this] {
+                m_pitchesComing = false;
+                if (auto waiting = std::exchange(m_afterPitches, nullptr))
+                    waiting();
+            };
             // Not once the dialog has closed, nor after the clerk left
             // draft mode meanwhile (its sizes are the page's then).
-            if (isVisible() && chkDraftMode->isChecked())
-                applyPageWidth(keepSize);
+            if (!isVisible() || !chkDraftMode->isChecked()) {
+                in();
+                return;
+            }
+            applyPageWidth(
+                [keepSize, in] {
+                    keepSize();
+                    in();
+                },
+                [this] {
+                    // Cancelled: what waited for the pitches is not run.
+                    m_pitchesComing = false;
+                    m_afterPitches = nullptr;
+                });
         },
         Qt::QueuedConnection);
+}
+
+void frmPrintOption::afterPitches(std::function<void()> then)
+{
+    // Pages printed or previewed (draft mode left) need no pitches.
+    if (!m_pitchesComing || !chkDraftMode->isChecked()) {
+        then();
+        return;
+    }
+    m_afterPitches = std::move(then);
 }
 
 void frmPrintOption::saveSettings()
@@ -436,7 +468,7 @@ void frmPrintOption::applyDraftMode()
     }
 }
 
-void frmPrintOption::applyPageWidth(std::function<void()> measured)
+void frmPrintOption::applyPageWidth(std::function<void()> measured, std::function<void()> notMeasured)
 {
     if (!chkDraftMode->isChecked() || !m_req.grid) {
         if (measured)
@@ -448,19 +480,27 @@ void frmPrintOption::applyPageWidth(std::function<void()> measured)
     // are), and measured and let go on the work's thread.
     SnapshotHere read;
     if (m_work->runHere([&](work::Progress& p) { read.grid = snapshotInWork(*m_req.grid, &p); })
-        != work::LongWork::Outcome::Done)
+        != work::LongWork::Outcome::Done) {
+        if (notMeasured)
+            notMeasured();
         return;
+    }
     auto chars = std::make_shared<int>(0);
-    m_work->startWithoutDatabase(
+    const bool begun = m_work->startWithoutDatabase(
         [chars, grid = std::move(read.grid)](work::Progress&) { *chars = draftLineChars(grid); },
-        [this, chars, measured = std::move(measured)](work::LongWork::Outcome outcome) {
-            if (outcome != work::LongWork::Outcome::Done)
+        [this, chars, measured, notMeasured](work::LongWork::Outcome outcome) {
+            if (outcome != work::LongWork::Outcome::Done) {
+                if (notMeasured)
+                    notMeasured();
                 return;
+            }
             cmbFontSize->clear();
             cmbFontSize->addItems(pitchesThatFit(int(Val(cmbPWidth->currentText())), *chars));
             if (measured)
                 measured();
         });
+    if (!begun && notMeasured)
+        notMeasured();
 }
 
 GridReportRequest frmPrintOption::printRequest(bool preview) const

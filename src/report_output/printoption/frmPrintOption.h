@@ -84,8 +84,13 @@ private:
     // The pitches that fit the draft paper's width, measured over every
     // row of the grid: the grid read a part at a time, the dialog
     // answering, its lines measured on the work's thread; `measured` once
-    // the pitches are in the box (not after Cancel).
-    void applyPageWidth(std::function<void()> measured = {});
+    // the pitches are in the box, `notMeasured` when they are not (Cancel,
+    // or a work of the dialog's under way).
+    void applyPageWidth(std::function<void()> measured = {}, std::function<void()> notMeasured = {});
+    // `then` once the kept draft mode's pitches are in (at once when none
+    // are coming, or draft mode was left); nothing when their measuring is
+    // cancelled. A later call takes the place of one waiting.
+    void afterPitches(std::function<void()> then);
     void printClicked();
     // What follows a print that was made: the ledger index, and the dialog
     // closed.
@@ -107,6 +112,8 @@ private:
     bool m_shown = false;
     bool m_printFromPreview = false;
     bool m_settingsComing = false; // the options kept not read yet
+    bool m_pitchesComing = false;  // the kept draft mode's pitches not measured yet
+    std::function<void()> m_afterPitches; // Print or Preview pressed meanwhile
     // The boxes as the read of the options kept began: a box changed since
     // keeps the clerk's choice.
     std::optional<Shown> m_shownAtRead;
