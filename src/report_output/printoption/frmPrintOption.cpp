@@ -370,32 +370,37 @@ void frmPrintOption::applySettings(const ReportSettings& row)
     // The pitches are measured once the dialog shows: a year's list is
     // read with its progress in the dialog, never before it appears.
     m_pitchesComing = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, keepSize] {
-            const auto in = [this] {
-                m_pitchesComing = false;
-                if (auto waiting = std::exchange(m_afterPitches, nullptr))
-                    waiting();
-            };
-            // Not once the dialog has closed, nor after the clerk left
-            // draft mode meanwhile (its sizes are the page's then).
-            if (!isVisible() || !chkDraftMode->isChecked()) {
-                in();
-                return;
-            }
-            applyPageWidth(
-                [keepSize, in] {
-                    keepSize();
-                    in();
-                },
-                [this] {
-                    // Cancelled: what waited for the pitches is not run.
-                    m_pitchesComing = false;
-                    m_afterPitches = nullptr;
-                });
+    m_pitchesQueued = true;
+    m_keepSize = keepSize;
+    QMetaObject::invokeMethod(this, [this] { measureKeptPitches(); }, Qt::QueuedConnection);
+}
+
+void frmPrintOption::measureKeptPitches()
+{
+    if (!std::exchange(m_pitchesQueued, false))
+        return; // begun already, by a press
+    const auto in = [this] {
+        m_pitchesComing = false;
+        if (auto waiting = std::exchange(m_afterPitches, nullptr))
+            waiting();
+    };
+    // Not once the dialog has closed, nor after the clerk left draft mode
+    // meanwhile (its sizes are the page's then).
+    if (!isVisible() || !chkDraftMode->isChecked()) {
+        in();
+        return;
+    }
+    applyPageWidth(
+        [this, in] {
+            if (auto keep = std::exchange(m_keepSize, nullptr))
+                keep();
+            in();
         },
-        Qt::QueuedConnection);
+        [this] {
+            // Cancelled: what waited for the pitches is not run.
+            m_pitchesComing = false;
+            m_afterPitches = nullptr;
+        });
 }
 
 void frmPrintOption::afterPitches(std::function<void()> then)
@@ -406,6 +411,7 @@ void frmPrintOption::afterPitches(std::function<void()> then)
         return;
     }
     m_afterPitches = std::move(then);
+    measureKeptPitches(); // pressed before the measuring began: it begins now
 }
 
 void frmPrintOption::saveSettings()

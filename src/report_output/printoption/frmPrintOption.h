@@ -91,6 +91,9 @@ private:
     // are coming, or draft mode was left); nothing when their measuring is
     // cancelled. A later call takes the place of one waiting.
     void afterPitches(std::function<void()> then);
+    // The kept draft mode's pitches measured (once, queued as the options
+    // kept come in, or at once by a press that waits for them).
+    void measureKeptPitches();
     void printClicked();
     // What follows a print that was made: the ledger index, and the dialog
     // closed.
@@ -113,6 +116,8 @@ private:
     bool m_printFromPreview = false;
     bool m_settingsComing = false; // the options kept not read yet
     bool m_pitchesComing = false;  // the kept draft mode's pitches not measured yet
+    bool m_pitchesQueued = false;  // ... nor their measuring begun
+    std::function<void()> m_keepSize; // the kept size shown once they are measured
     std::function<void()> m_afterPitches; // Print or Preview pressed meanwhile
     // The boxes as the read of the options kept began: a box changed since
     // keeps the clerk's choice.
